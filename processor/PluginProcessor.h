@@ -1,0 +1,79 @@
+#pragma once
+
+#include "processor/VocoderEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+/** The plug-in: a vocoder whose main input (the modulator, usually a voice) shapes
+    the carrier on the sidechain in 8, 16 or 32 bands.
+*/
+class TessaphoneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TessaphoneAudioProcessor();
+    ~TessaphoneAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Owned by the AudioProcessor base once registered; set once in the constructor.
+    juce::AudioParameterBool* enableParam = nullptr;
+    juce::AudioParameterBool* band8Param = nullptr;
+    juce::AudioParameterBool* band16Param = nullptr;
+    juce::AudioParameterBool* band32Param = nullptr;
+    juce::AudioParameterFloat* lowParam = nullptr;
+    juce::AudioParameterFloat* midParam = nullptr;
+    juce::AudioParameterFloat* highParam = nullptr;
+    juce::AudioParameterFloat* inParam = nullptr;
+    juce::AudioParameterFloat* formantParam = nullptr;
+    juce::AudioParameterFloat* releaseParam = nullptr;
+    juce::AudioParameterFloat* outParam = nullptr;
+
+    std::unique_ptr<VocoderEngine> engine;
+
+    // Written by every block on the audio thread, read by the editor's lamps.
+    std::atomic<bool> sidechainSignalPresent { false };
+    std::atomic<bool> inputSignalPresent { false };
+
+    std::atomic<bool> updateCheckStarted { false };
+    std::thread updateThread;
+    std::atomic<bool> updateAvailable { false };
+
+private:
+    juce::AudioBuffer<double> floatConversionBuffer;
+
+    juce::AudioParameterFloat* addKnob (const juce::String& id, const juce::String& name);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaphoneAudioProcessor)
+};
