@@ -1,5 +1,6 @@
-// The identity the wrappers build from the plug-in's settings: VST3 class IDs and
-// the AAX description, which cannot be built here without Avid's SDK.
+// The identity the wrappers build from the plug-in's settings: the VST3 class IDs
+// (derived here independently of the wrapper) and the AAX description, which
+// cannot be built here without Avid's SDK.
 
 #include "Vst3ClassIds.h"
 
@@ -7,13 +8,6 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
-
-namespace juce
-{
-// JUCE's VST3 wrapper derives its VST 2 compatible class IDs with this; it is
-// compiled into the plug-in's shared code.
-void getUUIDForVST2ID (bool forControllerUID, uint8 uuid[16]);
-} // namespace juce
 
 namespace
 {
@@ -51,30 +45,34 @@ TEST_CASE ("VST3 class IDs come from the plug-in code and the first nine charact
 
 TEST_CASE ("VST3 class IDs are stored in plain order off Windows and in GUID order on Windows", "[identity]")
 {
-    const auto text = testing::vst3ClassIdText (false, "I7aa", "Tessaphone");
+    using testing::Vst3IdLayout;
 
-    CHECK (asText (testing::storedVst3ClassId (text, testing::Vst3IdLayout::plain)) == "VSTI7aatessaphon");
-    CHECK (asText (testing::storedVst3ClassId (text, testing::Vst3IdLayout::windowsGuid)) == "ITSVa7taessaphon");
-
-    // The derivation the modules are built with.
-   #if JUCE_WINDOWS
-    const auto layout = testing::Vst3IdLayout::windowsGuid;
-   #else
-    const auto layout = testing::Vst3IdLayout::plain;
-   #endif
-
-    for (auto controller : { false, true })
+    struct Case
     {
-        testing::Vst3ClassId fromWrapper {};
-        juce::getUUIDForVST2ID (controller, fromWrapper.data());
-        CHECK (fromWrapper == testing::storedVst3ClassId (testing::vst3ClassIdText (controller, "I7aa", JucePlugin_Name), layout));
+        bool controller;
+        Vst3IdLayout layout;
+        const char* stored;
+    };
+
+    // The module tests compare the plain order with the IDs that the built VST3 module stores.
+    const Case cases[] {
+        { false, Vst3IdLayout::plain, "VSTI7aatessaphon" },
+        { true, Vst3IdLayout::plain, "VSEI7aatessaphon" },
+        { false, Vst3IdLayout::windowsGuid, "ITSVa7taessaphon" },
+        { true, Vst3IdLayout::windowsGuid, "IESVa7taessaphon" },
+    };
+
+    for (const auto& c : cases)
+    {
+        INFO (c.stored);
+        const auto text = testing::vst3ClassIdText (c.controller, "I7aa", "Tessaphone");
+        CHECK (asText (testing::storedVst3ClassId (text, c.layout)) == c.stored);
     }
 }
 
 TEST_CASE ("An AAX build would register the effect with its category, identifier and codes", "[identity]")
 {
-    // Avid's category bits: pitch shift, modulation and effect.
-    CHECK (JucePlugin_AAXCategory == (0x4 | 0x20 | 0x2000));
+    // Avid's category bits: pitch shift (0x4), modulation (0x20) and effect (0x2000).
     CHECK (JucePlugin_AAXCategory == 0x2024);
 
     CHECK (JucePlugin_AAXManufacturerCode == 0x4d616e75); // 'Manu'
