@@ -7,25 +7,37 @@
  #define FST_DONT_DEPRECATE_UNKNOWN 1
 #endif
 
-// FST declares the speaker list of a speaker arrangement as an open array, but
-// JUCE's VST 2 hosting code allocates the record as if it held 8 speakers, like
-// the original interface. A program that hosts VST 2 modules through JUCE
-// defines TESSAPHONE_VST2_HOST_SPEAKER_SLOTS=1 to get the 8 slots; plug-ins keep
-// FST's record, which JUCE's plug-in wrapper sizes by the offset of the list.
-#if TESSAPHONE_VST2_HOST_SPEAKER_SLOTS
+// Two records are shorter in FST than in the original interface, and the other
+// side of the call relies on the full size: JUCE's VST 2 hosting code allocates a
+// speaker arrangement as if it held 8 speakers, and JUCE's plug-in wrapper writes
+// one byte past the short label of a pin, into the reserve that hosts provide.
+// A program that hosts VST 2 modules defines TESSAPHONE_VST2_HOST=1 to get the
+// full records; plug-ins keep FST's, which the wrapper only writes into.
+#if TESSAPHONE_VST2_HOST
  #define VstSpeakerArrangement VstSpeakerArrangementOpenEnded
+ #define VstPinProperties VstPinPropertiesWithoutReserve
 #endif
 
 #define FST2VST 1
 #include <pluginterfaces/fst/fst.h>
 
-#if TESSAPHONE_VST2_HOST_SPEAKER_SLOTS
+#if TESSAPHONE_VST2_HOST
  #undef VstSpeakerArrangement
+ #undef VstPinProperties
 
 struct VstSpeakerArrangement
 {
     int type;
     int numChannels;
     VstSpeakerProperties speakers[8];
+};
+
+struct VstPinProperties
+{
+    char label[kVstMaxLabelLen];
+    int flags;
+    int arrangementType;
+    char shortLabel[kVstMaxShortLabelLen];
+    char future[48];
 };
 #endif
