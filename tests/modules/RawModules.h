@@ -4,10 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wsign-conversion", "-Wzero-as-null-pointer-constant",
-                                     "-Wnon-virtual-dtor", "-Wextra-semi", "-Wunused-parameter")
 #include <pluginterfaces/base/ipluginbase.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <catch2/catch.hpp>
 
