@@ -8,4 +8,4 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSAPHONE_COPY_PLUGINS
       -DTESSAPHONE_BUILD_TESTS=OFF -DTESSAPHONE_BUILD_BENCHMARKS=OFF "$@"
 cmake --build build/release --parallel "$(nproc)" --target Tessaphone_VST3 Tessaphone_VST
 
-echo "Installed: ~/.vst3/Tessaphone.vst3 and ~/.vst/libTessaphone.so"
+echo "Installed: ~/.vst3/Tessaphone.vst3 and ~/.vst/Tessaphone.so"

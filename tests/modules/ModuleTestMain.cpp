@@ -1,0 +1,21 @@
+#define CATCH_CONFIG_RUNNER
+#include <catch2/catch.hpp>
+
+#include <juce_events/juce_events.h>
+
+int main (int argc, char* argv[])
+{
+    // JUCE's hosting classes expect to run on the message thread, as in a host.
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    // JUCE's hosting classes log every module they load; the test report is enough.
+    struct SilentLogger : juce::Logger
+    {
+        void logMessage (const juce::String&) override {}
+    } silent;
+
+    juce::Logger::setCurrentLogger (&silent);
+    const auto result = Catch::Session().run (argc, argv);
+    juce::Logger::setCurrentLogger (nullptr);
+    return result;
+}
