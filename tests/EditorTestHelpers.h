@@ -1,0 +1,325 @@
+#pragma once
+
+#include "editor/Artwork.h"
+#include "editor/PluginEditor.h"
+
+#include <catch2/catch.hpp>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+// JUCE's own message-loop step on Linux (the plug-in wrappers use it the same way).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace testing
+{
+/** Runs the message loop for a while: timers, async clicks, window events. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounter() < end);
+}
+
+inline bool hasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+#define REQUIRE_DISPLAY()                                                  \
+    do                                                                     \
+    {                                                                      \
+        INFO ("this test opens real windows: run it under xvfb-run -a");  \
+        REQUIRE (testing::hasDisplay());                                   \
+    } while (false)
+
+//==============================================================================
+/** Every value change and gesture of a processor's parameters, in order, as text:
+    "Band16 begin", "Band16 = 1.000", "Band16 end".
+*/
+struct ParameterRecorder : private juce::AudioProcessorParameter::Listener
+{
+    explicit ParameterRecorder (juce::AudioProcessor& processorToWatch)
+        : processor (processorToWatch)
+    {
+        for (auto* param : processor.getParameters())
+            param->addListener (this);
+    }
+
+    ~ParameterRecorder() override
+    {
+        for (auto* param : processor.getParameters())
+            param->removeListener (this);
+    }
+
+    std::vector<std::string> events;
+
+private:
+    std::string nameOf (int index) const
+    {
+        return processor.getParameters()[index]->getName (100).toStdString();
+    }
+
+    void parameterValueChanged (int index, float newValue) override
+    {
+        events.push_back (nameOf (index) + " = " + juce::String (newValue, 3).toStdString());
+    }
+
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        events.push_back (nameOf (index) + (starting ? " begin" : " end"));
+    }
+
+    juce::AudioProcessor& processor;
+};
+
+//==============================================================================
+template <typename ComponentType = juce::Component>
+ComponentType& child (juce::Component& editor, const juce::String& name)
+{
+    for (auto* c : editor.getChildren())
+        if (c->getName() == name)
+            if (auto* typed = dynamic_cast<ComponentType*> (c))
+                return *typed;
+
+    FAIL ("no child named " << name);
+    throw std::logic_error ("unreachable");
+}
+
+inline bool hasChild (juce::Component& editor, const juce::String& name)
+{
+    for (auto* c : editor.getChildren())
+        if (c->getName() == name)
+            return true;
+
+    return false;
+}
+
+/** The logo and the badge are the editor's two image buttons, the logo first. */
+inline juce::ImageButton& imageButton (juce::Component& editor, size_t index)
+{
+    std::vector<juce::ImageButton*> found;
+
+    for (auto* c : editor.getChildren())
+        if (auto* b = dynamic_cast<juce::ImageButton*> (c))
+            found.push_back (b);
+
+    REQUIRE (found.size() == 2);
+    return *found[index];
+}
+
+inline juce::ImageButton& logoButton (juce::Component& editor) { return imageButton (editor, 0); }
+inline juce::ImageButton& badgeButton (juce::Component& editor) { return imageButton (editor, 1); }
+
+inline void setParameter (juce::AudioProcessorParameter* param, float value)
+{
+    param->setValueNotifyingHost (value);
+}
+
+/** A click as JUCE's button delivers it: toggles the state, then calls the listeners. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    pumpMessages (5);
+}
+
+//==============================================================================
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
+                                    juce::Point<float> downPosition,
+                                    juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                                    int numberOfClicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &target, &target, now, downPosition, now,
+             numberOfClicks, position != downPosition };
+}
+
+/** A press at `from`, drags through each of `path`, and a release at the last point. */
+inline void drag (juce::Component& target, juce::Point<float> from, const std::vector<juce::Point<float>>& path,
+                  juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    target.mouseDown (mouseEvent (target, from, from, mods));
+
+    auto last = from;
+
+    for (auto point : path)
+    {
+        target.mouseDrag (mouseEvent (target, point, from, mods));
+        last = point;
+    }
+
+    target.mouseUp (mouseEvent (target, last, from, juce::ModifierKeys()));
+}
+
+//==============================================================================
+// Pictures: the editor rendered into an image, and what a region of it should show,
+// composed from the embedded images themselves so that the tests hold for any art.
+
+inline juce::Image snapshot (juce::Component& editor)
+{
+    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+}
+
+inline juce::Image backgroundOn()
+{
+    return artwork::get (BinaryData::background_on_png, BinaryData::background_on_pngSize);
+}
+
+inline juce::Image backgroundOff()
+{
+    return artwork::get (BinaryData::background_off_png, BinaryData::background_off_pngSize);
+}
+
+/** A full-panel picture that starts as one background; frames are drawn onto it. */
+struct Expected
+{
+    explicit Expected (const juce::Image& background)
+        : image (juce::Image::ARGB, background.getWidth(), background.getHeight(), true)
+    {
+        juce::Graphics g (image);
+        g.drawImageAt (background, 0, 0);
+    }
+
+    /** Frame `index` of a strip of frames `frameHeight` tall, at (x, y), clipped to `clip`. */
+    Expected& frame (const juce::Image& strip, int index, int frameHeight, int x, int y,
+                     juce::Rectangle<int> clip = { 0, 0, 480, 640 })
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        g.drawImage (strip, x, y, strip.getWidth(), frameHeight, 0, index * frameHeight, strip.getWidth(), frameHeight, false);
+        return *this;
+    }
+
+    /** One frame of a two-frame image. */
+    Expected& offOrOn (const juce::Image& image2, bool on, int x, int y, juce::Rectangle<int> clip = { 0, 0, 480, 640 })
+    {
+        return frame (image2, on ? 1 : 0, image2.getHeight() / 2, x, y, clip);
+    }
+
+    juce::Image image;
+};
+
+/** The number of pixels that differ between two pictures inside an area. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    auto count = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+        for (auto x = area.getX(); x < area.getRight(); ++x)
+            if (da.getPixelColour (x, y).getARGB() != db.getPixelColour (x, y).getARGB())
+                ++count;
+
+    return count;
+}
+
+inline bool sameIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    return differingPixels (a, b, area) == 0;
+}
+
+//==============================================================================
+// Processors that differ from the shipped one, for the editor's failure paths.
+
+/** The shipped processor with further parameters after its eleven. */
+struct ProcessorWithExtraParameters : public TessaphoneAudioProcessor
+{
+    ProcessorWithExtraParameters()
+    {
+        addParameter (new juce::AudioParameterBool (juce::ParameterID { "dbExtraSwitch", 1 }, "ExtraSwitch", false));
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { "dbExtraKnob", 1 }, "ExtraKnob", 0.0f, 1.0f, 0.5f));
+    }
+};
+
+/** The shipped processor without the parameter of one ID. The parameter member of that
+    ID still points at a live parameter, but one that the processor's list no longer holds.
+*/
+struct ProcessorLacking : public TessaphoneAudioProcessor
+{
+    explicit ProcessorLacking (const juce::String& missingID)
+    {
+        juce::AudioProcessorParameterGroup tree;
+
+        for (auto* param : getParameters())
+        {
+            auto copy = copyOf (*param);
+
+            if (copy->paramID == missingID)
+                dropped = std::move (copy);
+            else
+                tree.addChild (std::move (copy));
+        }
+
+        setParameterTree (std::move (tree));
+
+        enableParam = dynamic_cast<juce::AudioParameterBool*> (find ("dbEnable"));
+        band8Param = dynamic_cast<juce::AudioParameterBool*> (find ("dbBand8"));
+        band16Param = dynamic_cast<juce::AudioParameterBool*> (find ("dbBand16"));
+        band32Param = dynamic_cast<juce::AudioParameterBool*> (find ("dbBand32"));
+        lowParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbLow"));
+        midParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbMid"));
+        highParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbHigh"));
+        inParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbIn"));
+        formantParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbFormant"));
+        releaseParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbRelease"));
+        outParam = dynamic_cast<juce::AudioParameterFloat*> (find ("dbOut"));
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> dropped;
+
+private:
+    static std::unique_ptr<juce::RangedAudioParameter> copyOf (juce::AudioProcessorParameter& param)
+    {
+        const auto defaultValue = param.getDefaultValue();
+
+        if (auto* s = dynamic_cast<juce::AudioParameterBool*> (&param))
+            return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { s->paramID, 0 }, s->name,
+                                                               defaultValue >= 0.5f);
+
+        auto& f = dynamic_cast<juce::AudioParameterFloat&> (param);
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { f.paramID, 0 }, f.name, f.range,
+                                                            f.range.convertFrom0to1 (defaultValue));
+    }
+
+    juce::RangedAudioParameter* find (const juce::String& id)
+    {
+        if (dropped != nullptr && dropped->paramID == id)
+            return dropped.get();
+
+        for (auto* param : getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param); ranged->paramID == id)
+                return ranged;
+
+        return nullptr;
+    }
+};
+
+inline const juce::StringArray& allParameterIDs()
+{
+    static const juce::StringArray ids { "dbEnable", "dbBand8", "dbBand16", "dbBand32", "dbLow", "dbMid",
+                                         "dbHigh", "dbIn", "dbFormant", "dbRelease", "dbOut" };
+    return ids;
+}
+
+inline const juce::StringArray& allControlNames()
+{
+    static const juce::StringArray names { "Enable", "Band8", "Band16", "Band32", "LOW", "MID",
+                                           "HIGH", "IN", "FORMANT", "RELEASE", "OUT" };
+    return names;
+}
+} // namespace testing
