@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace
 {
@@ -71,6 +72,8 @@ TessaphoneAudioProcessor::TessaphoneAudioProcessor()
     formantParam = addKnob ("dbFormant", "FORMANT");
     releaseParam = addKnob ("dbRelease", "RELEASE");
     outParam = addKnob ("dbOut", "OUT");
+
+    startUpdateCheck();
 }
 
 juce::AudioParameterFloat* TessaphoneAudioProcessor::addKnob (const juce::String& id, const juce::String& name)
@@ -262,6 +265,41 @@ void TessaphoneAudioProcessor::setStateInformation (const void* data, int sizeIn
 
     for (auto* param : { lowParam, midParam, highParam, inParam, formantParam, releaseParam, outParam })
         load (*param, (double) param->get());
+}
+
+//==============================================================================
+void TessaphoneAudioProcessor::startUpdateCheck()
+{
+    auto expected = false;
+
+    if (! updateCheckStarted.compare_exchange_strong (expected, true))
+        return;
+
+    try
+    {
+        updateThread = std::thread ([this] { checkForUpdate(); });
+    }
+    catch (const std::system_error&)
+    {
+        // Hosts create processors through a C interface that no exception may cross.
+        // Without the thread the plug-in works all the same; it never hears of an update.
+    }
+}
+
+void TessaphoneAudioProcessor::checkForUpdate()
+{
+    const auto site = juce::String (JucePlugin_ManufacturerWebsite).trimCharactersAtEnd ("/");
+    const juce::URL url (site + "/tessaphone_update.php?v=" + JucePlugin_VersionString);
+
+    // The time-out also bounds a server that accepts and then stays silent: JUCE's
+    // curl client drops a transfer that stays under 100 bytes/s for as long.
+    auto statusCode = 0;
+    const auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                                   .withConnectionTimeoutMs (3000)
+                                                   .withStatusCode (&statusCode)
+                                                   .withNumRedirectsToFollow (5));
+
+    updateAvailable.exchange (stream != nullptr && statusCode == 202);
 }
 
 //==============================================================================

@@ -75,5 +75,8 @@ private:
 
     juce::AudioParameterFloat* addKnob (const juce::String& id, const juce::String& name);
 
+    void startUpdateCheck();
+    void checkForUpdate();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaphoneAudioProcessor)
 };

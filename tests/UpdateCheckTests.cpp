@@ -1,0 +1,374 @@
+// Every processor asks the maker's server once whether a newer version exists. The test
+// build points that address at a port on 127.0.0.1, where these tests run their own server.
+
+#include "LoopbackHttpServer.h"
+#include "TestHelpers.h"
+
+#include <catch2/catch.hpp>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+namespace
+{
+using testing::LoopbackHttpServer;
+using Response = LoopbackHttpServer::Response;
+
+constexpr auto updateTarget = "/tessaphone_update.php?v=1.0.3";
+
+int serverPort()
+{
+    const juce::URL site (JucePlugin_ManufacturerWebsite);
+
+    INFO ("configure the test build with -DTESSAPHONE_COMPANY_WEBSITE=http://127.0.0.1:18093, not " << site.toString (false));
+    REQUIRE (site.getScheme() == "http");
+    REQUIRE (site.getDomain() == "127.0.0.1");
+    REQUIRE (site.getPort() > 0);
+    return site.getPort();
+}
+
+std::string serverAddress()
+{
+    return "http://127.0.0.1:" + std::to_string (serverPort());
+}
+
+LoopbackHttpServer::Responder answerAlways (Response response)
+{
+    return [response] (const LoopbackHttpServer::Request&) { return response; };
+}
+
+// The result is final once the check's thread has ended.
+void finishUpdateCheck (TessaphoneAudioProcessor& processor)
+{
+    REQUIRE (processor.updateThread.joinable());
+    processor.updateThread.join();
+}
+} // namespace
+
+TEST_CASE ("Update check: one GET of the update address, without a body", "[update]")
+{
+    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+    TessaphoneAudioProcessor processor;
+    finishUpdateCheck (processor);
+
+    const auto requests = server.getRequests();
+    REQUIRE (requests.size() == 1);
+    CHECK (requests[0].method == "GET");
+    CHECK (requests[0].target == updateTarget);
+    CHECK (requests[0].body.empty());
+
+    auto head = juce::String (requests[0].head).toLowerCase();
+    CHECK_FALSE (head.contains ("content-length:"));
+    CHECK_FALSE (head.contains ("transfer-encoding:"));
+}
+
+TEST_CASE ("Update check: only status 202 announces an update, whatever the body", "[update]")
+{
+    struct Case
+    {
+        const char* name;
+        Response response;
+        bool expected;
+    };
+
+    const std::string largeBody (256 * 1024, 'x');
+
+    const auto c = GENERATE_COPY (values<Case> ({
+        { "202, empty", Response::complete (202), true },
+        { "202, text", Response::complete (202, "no newer version"), true },
+        { "202, large body", Response::complete (202, largeBody), true },
+        { "202, body that never ends", Response::endless (202), true },
+        { "200, empty", Response::complete (200), false },
+        { "200, saying 202", Response::complete (200, "202"), false },
+        { "204", Response::complete (204), false },
+        { "404", Response::complete (404, "not found"), false },
+        { "500", Response::complete (500, "error"), false },
+        { "503, endless body", Response::endless (503), false },
+    }));
+
+    INFO (c.name);
+    LoopbackHttpServer server (serverPort(), answerAlways (c.response));
+    TessaphoneAudioProcessor processor;
+    finishUpdateCheck (processor);
+
+    CHECK (processor.updateAvailable == c.expected);
+
+    // The answer is dropped as soon as its status is known: the connection is already closed.
+    CHECK (server.waitForClientsToHangUp (1));
+    CHECK (server.getRequests().size() == 1);
+}
+
+TEST_CASE ("Update check: up to five redirects are followed", "[update]")
+{
+    const auto address = serverAddress();
+
+    // The update address redirects to /hop/1, /hop/k to /hop/k+1, and /hop/<numRedirects> answers 202.
+    const auto redirectChain = [address] (int numRedirects)
+    {
+        return [address, numRedirects] (const LoopbackHttpServer::Request& request)
+        {
+            const auto hop = request.target == updateTarget ? 0 : std::stoi (request.target.substr (5));
+
+            if (hop == numRedirects)
+                return Response::complete (202);
+
+            return Response::complete (302, {}, "Location: " + address + "/hop/" + std::to_string (hop + 1) + "\r\n");
+        };
+    };
+
+    struct Case
+    {
+        int numRedirects;
+        bool expected;
+    };
+
+    const auto c = GENERATE (values<Case> ({ { 1, true }, { 5, true }, { 6, false } }));
+
+    INFO (c.numRedirects << " redirects");
+    LoopbackHttpServer server (serverPort(), redirectChain (c.numRedirects));
+    TessaphoneAudioProcessor processor;
+    finishUpdateCheck (processor);
+
+    CHECK (processor.updateAvailable == c.expected);
+    CHECK (server.getRequests().size() == (size_t) std::min (c.numRedirects, 5) + 1);
+}
+
+TEST_CASE ("Update check: no server means no update", "[update]")
+{
+    serverPort();
+
+    SECTION ("nothing listens: the connection is refused")
+    {
+        TessaphoneAudioProcessor processor;
+        finishUpdateCheck (processor);
+        CHECK_FALSE (processor.updateAvailable);
+    }
+
+    SECTION ("the server accepts the request and never answers")
+    {
+        LoopbackHttpServer server (serverPort(), answerAlways (Response::silent()));
+        TessaphoneAudioProcessor processor;
+
+        // The client gives up by itself (after a few seconds without data) ...
+        CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (30)));
+        CHECK (server.getNumAnswered() == 0);
+        finishUpdateCheck (processor);
+        CHECK_FALSE (processor.updateAvailable);
+    }
+
+    SECTION ("closing the plug-in waits for a silent server, but not for long")
+    {
+        LoopbackHttpServer server (serverPort(), answerAlways (Response::silent()));
+        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+        REQUIRE (server.waitForRequests (1));
+
+        // ... and so does a host that closes the plug-in meanwhile. The limit only catches a hang.
+        const auto start = std::chrono::steady_clock::now();
+        processor.reset();
+        CHECK (std::chrono::steady_clock::now() - start < std::chrono::seconds (30));
+
+        CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (1)));
+        CHECK (server.getRequests().size() == 1);
+    }
+}
+
+TEST_CASE ("Update check: runs beside the processor, which waits for it only when destroyed", "[update]")
+{
+    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+
+    SECTION ("the constructor returns before the answer arrives")
+    {
+        server.holdAnswers (true);
+        TessaphoneAudioProcessor processor;
+
+        REQUIRE (server.waitForRequests (1));
+        CHECK (server.getNumAnswered() == 0);
+        CHECK_FALSE (processor.updateAvailable);
+
+        server.holdAnswers (false);
+        finishUpdateCheck (processor);
+        CHECK (processor.updateAvailable);
+    }
+
+    SECTION ("a processor destroyed at once still asks, and its destructor waits for the answer")
+    {
+        server.holdAnswers (true);
+        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+
+        std::thread answerLater ([&server]
+        {
+            server.waitForRequests (1);
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            server.holdAnswers (false);
+        });
+
+        processor.reset();
+        CHECK (server.getNumAnswered() == 1);
+        answerLater.join();
+
+        CHECK (server.getRequests().size() == 1);
+    }
+}
+
+TEST_CASE ("Update check: each processor asks once and keeps its own answer", "[update]")
+{
+    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+
+    SECTION ("two processors at the same time make two requests")
+    {
+        TessaphoneAudioProcessor first, second;
+        finishUpdateCheck (first);
+        finishUpdateCheck (second);
+
+        CHECK (server.getRequests().size() == 2);
+        CHECK (first.updateAvailable);
+        CHECK (second.updateAvailable);
+    }
+
+    SECTION ("a later answer does not reach an earlier processor, nor a host's use a second request")
+    {
+        auto first = testing::makeProcessor();
+        REQUIRE (first != nullptr);
+        finishUpdateCheck (*first);
+
+        server.setResponder (answerAlways (Response::complete (200)));
+        auto second = testing::makeProcessor();
+        REQUIRE (second != nullptr);
+        finishUpdateCheck (*second);
+
+        CHECK (first->updateAvailable);
+        CHECK_FALSE (second->updateAvailable);
+
+        // Playing, saving and restoring never ask again.
+        const auto signal = testing::noise (4096, 0.5, 1);
+        testing::run (*first, signal, signal);
+        juce::MemoryBlock state;
+        first->getStateInformation (state);
+        second->setStateInformation (state.getData(), (int) state.getSize());
+
+        first.reset();
+        second.reset();
+        CHECK (server.getRequests().size() == 2);
+    }
+}
+
+//==============================================================================
+namespace
+{
+enum ChildResult
+{
+    childPassed = 0,
+    threadsStillStart = 10,
+    constructorThrew,
+    threadLeftRunning,
+    processingFailed,
+    stateFailed
+};
+
+// Leaves the heap a little room to grow, but none for a thread's stack. New threads ask
+// for bigger stacks than any that an earlier thread left behind for reuse.
+void limitAddressSpace()
+{
+    constexpr size_t stackSize = 64 * 1024 * 1024;
+    constexpr size_t headroom = 4 * 1024 * 1024;
+
+    pthread_attr_t attributes;
+    ::pthread_attr_init (&attributes);
+    ::pthread_attr_setstacksize (&attributes, stackSize);
+    ::pthread_setattr_default_np (&attributes);
+    ::pthread_attr_destroy (&attributes);
+
+    std::ifstream statm ("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+
+    const auto limit = (rlim_t) (pages * (size_t) ::sysconf (_SC_PAGESIZE) + headroom);
+    const rlimit rl { limit, limit };
+    ::setrlimit (RLIMIT_AS, &rl);
+}
+
+int useProcessorsWithoutThreads()
+{
+    limitAddressSpace();
+
+    try
+    {
+        std::thread t ([] {});
+        t.join();
+        return threadsStillStart;
+    }
+    catch (const std::system_error&)
+    {
+    }
+
+    try
+    {
+        auto processor = testing::makeProcessor();
+        auto other = testing::makeProcessor();
+
+        if (processor == nullptr || other == nullptr)
+            return processingFailed;
+
+        if (processor->updateThread.joinable() || processor->updateAvailable)
+            return threadLeftRunning;
+
+        const auto voice = testing::saw (8192, 110.0, 48000.0, 0.5);
+        const auto carrier = testing::noise (8192, 0.5, 7);
+        const auto out = testing::run (*processor, voice, carrier);
+        const auto level = testing::rms (out[0], 4096, 8192);
+
+        if (! std::isfinite (level) || level < 1.0e-4 || out[0] == voice)
+            return processingFailed;
+
+        testing::setParam (*processor->lowParam, 0.25f);
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        other->setStateInformation (state.getData(), (int) state.getSize());
+
+        if (other->lowParam->get() != 0.25f)
+            return stateFailed;
+    }
+    catch (...)
+    {
+        return constructorThrew;
+    }
+
+    return childPassed;
+}
+} // namespace
+
+TEST_CASE ("Update check: a processor whose thread cannot start works without the check", "[update]")
+{
+    serverPort();
+
+    // The limit is set in a child process, so that only it runs out of room for threads.
+    const auto child = ::fork();
+    REQUIRE (child >= 0);
+
+    if (child == 0)
+        ::_exit (useProcessorsWithoutThreads());
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+
+    while (::waitpid (child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ::kill (child, SIGKILL);
+            ::waitpid (child, &status, 0);
+            FAIL ("the child process hung");
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+
+    REQUIRE (WIFEXITED (status));
+    const auto result = WEXITSTATUS (status);
+    INFO ("child result " << result << " (10: threads still start under the limit, 11: the constructor threw, "
+                                       "12: a thread was left, 13: processing failed, 14: state failed)");
+    CHECK (result == childPassed);
+}
