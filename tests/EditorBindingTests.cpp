@@ -300,6 +300,7 @@ TEST_CASE ("The badge follows the update flag only while the editor shows", "[ed
     auto& badge = badgeButton (e.editor);
     REQUIRE_FALSE (e.editor.isShowing());
 
+    finishUpdateCheck (e.processor);
     e.processor.updateAvailable = true;
     e.editor.timerCallback();
     CHECK_FALSE (badge.isVisible());

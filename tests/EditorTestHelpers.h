@@ -122,6 +122,13 @@ inline juce::ImageButton& imageButton (juce::Component& editor, size_t index)
 inline juce::ImageButton& logoButton (juce::Component& editor) { return imageButton (editor, 0); }
 inline juce::ImageButton& badgeButton (juce::Component& editor) { return imageButton (editor, 1); }
 
+/** Lets the processor's update check end, so that a test can set the flag it writes. */
+inline void finishUpdateCheck (TessaphoneAudioProcessor& processor)
+{
+    if (processor.updateThread.joinable())
+        processor.updateThread.join();
+}
+
 inline void setParameter (juce::AudioProcessorParameter* param, float value)
 {
     param->setValueNotifyingHost (value);
