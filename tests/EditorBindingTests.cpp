@@ -94,33 +94,33 @@ TEST_CASE ("A double-click or an Alt-click sets 0.5 inside a gesture", "[editor]
         INFO (name);
         const auto id = name.toStdString();
 
-        // The parameter away from 0.5, and the editor showing it.
         Editor e;
-        setParameter (e.processor.getParameters()[4 + sliderNames.indexOf (name)], 0.2f);
+        auto* param = e.processor.getParameters()[4 + sliderNames.indexOf (name)];
+        auto& slider = e.slider (name);
+        const auto at = centreOf (slider);
+
+        // The parameter away from 0.5, and the editor showing it.
+        setParameter (param, 0.2f);
         e.editor.timerCallback();
         ParameterRecorder recorder (e.processor);
-        auto& slider = e.slider (name);
 
-        SECTION ("double-click " + id)
-        {
-            // As JUCE delivers it: two presses and releases, then the double-click.
-            const auto at = centreOf (slider);
-            slider.mouseDown (mouseEvent (slider, at, at));
-            slider.mouseUp (mouseEvent (slider, at, at, {}));
-            slider.mouseDown (mouseEvent (slider, at, at, juce::ModifierKeys::leftButtonModifier, 2));
-            slider.mouseUp (mouseEvent (slider, at, at, {}, 2));
-            slider.mouseDoubleClick (mouseEvent (slider, at, at, {}, 2));
+        // As JUCE delivers a double-click: two presses and releases, then the double-click.
+        slider.mouseDown (mouseEvent (slider, at, at));
+        slider.mouseUp (mouseEvent (slider, at, at, {}));
+        slider.mouseDown (mouseEvent (slider, at, at, juce::ModifierKeys::leftButtonModifier, 2));
+        slider.mouseUp (mouseEvent (slider, at, at, {}, 2));
+        slider.mouseDoubleClick (mouseEvent (slider, at, at, {}, 2));
 
-            CHECK (recorder.events == Events { id + " begin", id + " end", id + " begin", id + " end",
-                                               id + " begin", id + " = 0.500", id + " end" });
-        }
+        CHECK (recorder.events == Events { id + " begin", id + " end", id + " begin", id + " end",
+                                           id + " begin", id + " = 0.500", id + " end" });
 
-        SECTION ("Alt-click " + id)
-        {
-            drag (slider, centreOf (slider), {}, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+        setParameter (param, 0.9f);
+        e.editor.timerCallback();
+        recorder.events.clear();
 
-            CHECK (recorder.events == Events { id + " begin", id + " = 0.500", id + " end" });
-        }
+        drag (slider, at, {}, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+
+        CHECK (recorder.events == Events { id + " begin", id + " = 0.500", id + " end" });
     }
 }
 

@@ -86,8 +86,10 @@ juce::Rectangle<int> fieldAt (int x, int y, int cells)
     return { x - 6, y, 6 + 14 * cells, 24 };
 }
 
-Expected& drawGlyphs (Expected& expected, const ReadOutCase& c)
+/** The read-out's field as it should show: the lit panel with the case's glyphs. */
+Expected readOutShowing (const ReadOutCase& c)
 {
+    Expected expected (backgroundOn(), c.field);
     const auto strip = c.blue ? blueDigits() : yellowDigits();
 
     for (const auto& glyph : c.glyphs)
@@ -117,6 +119,7 @@ TEST_CASE ("Fader caps stand at the height of their value, lit only while the po
     };
 
     const Case cases[] { { 1.0f, 10 }, { 0.75f, 57 }, { 0.5f, 105 }, { 0.25f, 153 }, { 0.0f, 201 } };
+    Editor e;
 
     for (const auto powerOn : { true, false })
     {
@@ -124,7 +127,6 @@ TEST_CASE ("Fader caps stand at the height of their value, lit only while the po
         {
             INFO ("value " << c.value << (powerOn ? ", power on" : ", power off"));
 
-            Editor e;
             setParameter (e.processor.enableParam, powerOn ? 1.0f : 0.0f);
 
             for (auto* p : { e.processor.lowParam, e.processor.midParam, e.processor.highParam })
@@ -138,15 +140,15 @@ TEST_CASE ("Fader caps stand at the height of their value, lit only while the po
             {
                 auto capAt = [&] (int top, bool lit)
                 {
-                    return Expected (background).offOrOn (faderThumb(), lit, bounds.getX(), bounds.getY() + top, bounds).image;
+                    return Expected (background, bounds).offOrOn (faderThumb(), lit, bounds.getX(), bounds.getY() + top);
                 };
 
-                CHECK (sameIn (shot, capAt (c.capTop, powerOn), bounds));
+                CHECK (capAt (c.capTop, powerOn).isShownIn (shot));
 
                 // The comparison can tell a pixel's shift and the other frame apart.
-                CHECK_FALSE (sameIn (shot, capAt (c.capTop + 1, powerOn), bounds));
-                CHECK_FALSE (sameIn (shot, capAt (c.capTop - 1, powerOn), bounds));
-                CHECK_FALSE (sameIn (shot, capAt (c.capTop, ! powerOn), bounds));
+                CHECK_FALSE (capAt (c.capTop + 1, powerOn).isShownIn (shot));
+                CHECK_FALSE (capAt (c.capTop - 1, powerOn).isShownIn (shot));
+                CHECK_FALSE (capAt (c.capTop, ! powerOn).isShownIn (shot));
             }
         }
     }
@@ -162,12 +164,11 @@ TEST_CASE ("A knob shows the frame 4 - (n mod 5) of its value, n = value x 360 t
 
     const Case cases[] { { 0.0f, 4 },   { 0.003f, 3 }, { 0.006f, 2 }, { 0.009f, 1 }, { 0.012f, 0 }, { 0.014f, 4 },
                          { 0.999f, 0 }, { 0.1f, 3 },   { 0.2f, 2 },   { 0.25f, 4 },  { 0.5f, 4 },   { 1.0f, 4 } };
+    Editor e;
 
     for (const auto& c : cases)
     {
         INFO ("value " << c.value);
-
-        Editor e;
 
         for (auto* p : { e.processor.inParam, e.processor.formantParam, e.processor.releaseParam, e.processor.outParam })
             setParameter (p, c.value);
@@ -179,8 +180,8 @@ TEST_CASE ("A knob shows the frame 4 - (n mod 5) of its value, n = value x 360 t
         {
             for (int frame = 0; frame < 5; ++frame)
             {
-                const auto expected = Expected (backgroundOn()).frame (knobStrip(), frame, 104, bounds.getX(), bounds.getY()).image;
-                CHECK (sameIn (shot, expected, knobFace (bounds)) == (frame == c.frame));
+                const auto expected = Expected (backgroundOn(), knobFace (bounds)).frame (knobStrip(), frame, 104, bounds.getX(), bounds.getY());
+                CHECK (expected.isShownIn (shot) == (frame == c.frame));
             }
         }
     }
@@ -208,16 +209,16 @@ TEST_CASE ("Read-outs are right-aligned glyphs with a sign left of the field", "
         { "OUT", 0.75f, fieldAt (372, 574, 4), false, { { '+', 366 }, { '6', 386 }, { '.', 395 }, { '0', 404 } } },
     };
 
+    Editor e;
+
     for (const auto& c : cases)
     {
         INFO (c.parameterName << " at " << c.value);
 
-        Editor e;
         setParameter (parameterNamed (e.processor, c.parameterName), c.value);
         e.editor.timerCallback();
 
-        Expected expected (backgroundOn());
-        CHECK (differingPixels (snapshot (e.editor), drawGlyphs (expected, c).image, c.field) == 0);
+        CHECK (readOutShowing (c).isShownIn (snapshot (e.editor)));
     }
 }
 
@@ -265,25 +266,26 @@ TEST_CASE ("drawNumber and drawGlyph draw any value and character without runnin
 
 TEST_CASE ("The lamps show the signal flags while the power is on", "[editor][rendering]")
 {
+    Editor e;
+
     for (const auto sidechain : { false, true })
     {
         for (const auto input : { false, true })
         {
             INFO ("sidechain " << sidechain << ", input " << input);
 
-            Editor e;
             e.processor.sidechainSignalPresent = sidechain;
             e.processor.inputSignalPresent = input;
             e.editor.timerCallback();
 
             const auto shot = snapshot (e.editor);
-            const auto expected = Expected (backgroundOn())
-                                      .offOrOn (sidechainLamp(), sidechain, sidechainLampArea.getX(), sidechainLampArea.getY())
-                                      .offOrOn (inputLamp(), input, inputLampArea.getX(), inputLampArea.getY())
-                                      .image;
 
-            CHECK (sameIn (shot, expected, sidechainLampArea));
-            CHECK (sameIn (shot, expected, inputLampArea));
+            CHECK (Expected (backgroundOn(), sidechainLampArea)
+                       .offOrOn (sidechainLamp(), sidechain, sidechainLampArea.getX(), sidechainLampArea.getY())
+                       .isShownIn (shot));
+            CHECK (Expected (backgroundOn(), inputLampArea)
+                       .offOrOn (inputLamp(), input, inputLampArea.getX(), inputLampArea.getY())
+                       .isShownIn (shot));
         }
     }
 }
@@ -298,14 +300,13 @@ TEST_CASE ("With the power off only the unlit background is drawn: no read-outs,
     e.editor.timerCallback();
 
     const auto shot = snapshot (e.editor);
-    const auto off = Expected (backgroundOff()).image;
 
     for (const auto area : { fieldAt (125, 404, 4), fieldAt (247, 404, 4), fieldAt (370, 404, 4), fieldAt (50, 574, 4),
                              fieldAt (150, 574, 5), fieldAt (255, 574, 5), fieldAt (372, 574, 4), sidechainLampArea, inputLampArea })
-        CHECK (sameIn (shot, off, area));
+        CHECK (Expected (backgroundOff(), area).isShownIn (shot));
 
     // The power switch shows off, its transparent frame over the panel's grey key.
-    CHECK (sameIn (shot, off, enableBounds));
+    CHECK (Expected (backgroundOff(), enableBounds).isShownIn (shot));
 }
 
 TEST_CASE ("Band switches: drawn only while the power is on, lit when on", "[editor][rendering]")
@@ -319,11 +320,12 @@ TEST_CASE ("Band switches: drawn only while the power is on, lit when on", "[edi
     const Case cases[] { { true, { false, true, false } }, { true, { true, false, false } }, { true, { false, false, true } },
                          { true, { false, false, false } }, { false, { true, true, true } }, { false, { false, true, false } } };
 
+    Editor e;
+
     for (const auto& c : cases)
     {
         INFO ("power " << c.power << ", bands " << c.bands[0] << c.bands[1] << c.bands[2]);
 
-        Editor e;
         setParameter (e.processor.enableParam, c.power ? 1.0f : 0.0f);
         setParameter (e.processor.band8Param, c.bands[0] ? 1.0f : 0.0f);
         setParameter (e.processor.band16Param, c.bands[1] ? 1.0f : 0.0f);
@@ -334,17 +336,17 @@ TEST_CASE ("Band switches: drawn only while the power is on, lit when on", "[edi
 
         for (size_t i = 0; i < bandBounds.size(); ++i)
         {
-            Expected expected (c.power ? backgroundOn() : backgroundOff());
+            Expected expected (c.power ? backgroundOn() : backgroundOff(), bandBounds[i]);
 
             if (c.power)
                 expected.offOrOn (bandArt (i), c.bands[i], bandBounds[i].getX(), bandBounds[i].getY());
 
-            CHECK (sameIn (shot, expected.image, bandBounds[i]));
+            CHECK (expected.isShownIn (shot));
         }
 
-        const auto enable = Expected (c.power ? backgroundOn() : backgroundOff())
-                                .offOrOn (enableArt(), c.power, enableBounds.getX(), enableBounds.getY());
-        CHECK (sameIn (shot, enable.image, enableBounds));
+        CHECK (Expected (c.power ? backgroundOn() : backgroundOff(), enableBounds)
+                   .offOrOn (enableArt(), c.power, enableBounds.getX(), enableBounds.getY())
+                   .isShownIn (shot));
     }
 }
 
@@ -357,17 +359,17 @@ TEST_CASE ("The first paint, before the first tick, shows what construction left
         const auto on = backgroundOn();
 
         // The power switch on; the band switches not drawn, though Band32 is on.
-        CHECK (sameIn (shot, Expected (on).offOrOn (enableArt(), true, enableBounds.getX(), enableBounds.getY()).image, enableBounds));
+        CHECK (Expected (on, enableBounds).offOrOn (enableArt(), true, enableBounds.getX(), enableBounds.getY()).isShownIn (shot));
 
         for (const auto bounds : bandBounds)
-            CHECK (sameIn (shot, Expected (on).image, bounds));
+            CHECK (Expected (on, bounds).isShownIn (shot));
 
         // The sliders start at 0: unlit caps at the bottom, knobs at the frame for 0.
         for (const auto bounds : faderBounds)
-            CHECK (sameIn (shot, Expected (on).offOrOn (faderThumb(), false, bounds.getX(), bounds.getY() + 201, bounds).image, bounds));
+            CHECK (Expected (on, bounds).offOrOn (faderThumb(), false, bounds.getX(), bounds.getY() + 201).isShownIn (shot));
 
         for (const auto bounds : knobBounds)
-            CHECK (sameIn (shot, Expected (on).frame (knobStrip(), 4, 104, bounds.getX(), bounds.getY()).image, knobFace (bounds)));
+            CHECK (Expected (on, knobFace (bounds)).frame (knobStrip(), 4, 104, bounds.getX(), bounds.getY()).isShownIn (shot));
 
         // The read-outs already show the parameters: 0.0 everywhere and 250.0 for RELEASE.
         const std::vector<ReadOutCase> readOuts {
@@ -383,8 +385,7 @@ TEST_CASE ("The first paint, before the first tick, shows what construction left
         for (const auto& r : readOuts)
         {
             INFO (r.parameterName);
-            Expected expected (on);
-            CHECK (sameIn (shot, drawGlyphs (expected, r).image, r.field));
+            CHECK (readOutShowing (r).isShownIn (shot));
         }
     }
 
@@ -398,11 +399,11 @@ TEST_CASE ("The first paint, before the first tick, shows what construction left
         const auto shot = snapshot (editor);
         const auto off = backgroundOff();
 
-        CHECK (sameIn (shot, Expected (off).offOrOn (enableArt(), true, enableBounds.getX(), enableBounds.getY()).image, enableBounds));
-        CHECK (sameIn (shot, Expected (off).image, fieldAt (125, 404, 4)));
+        CHECK (Expected (off, enableBounds).offOrOn (enableArt(), true, enableBounds.getX(), enableBounds.getY()).isShownIn (shot));
+        CHECK (Expected (off, fieldAt (125, 404, 4)).isShownIn (shot));
 
         editor.timerCallback();
-        CHECK (sameIn (snapshot (editor), Expected (off).image, enableBounds));
+        CHECK (Expected (off, enableBounds).isShownIn (snapshot (editor)));
     }
 }
 

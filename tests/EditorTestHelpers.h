@@ -6,6 +6,7 @@
 #include <catch2/catch.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -191,45 +192,19 @@ inline juce::Image backgroundOff()
     return artwork::get (BinaryData::background_off_png, BinaryData::background_off_pngSize);
 }
 
-/** A full-panel picture that starts as one background; frames are drawn onto it. */
-struct Expected
+/** The number of pixels that differ between two pictures of the same size and format. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
 {
-    explicit Expected (const juce::Image& background)
-        : image (juce::Image::ARGB, background.getWidth(), background.getHeight(), true)
-    {
-        juce::Graphics g (image);
-        g.drawImageAt (background, 0, 0);
-    }
+    REQUIRE (a.getBounds() == b.getBounds());
+    REQUIRE (a.getFormat() == b.getFormat());
 
-    /** Frame `index` of a strip of frames `frameHeight` tall, at (x, y), clipped to `clip`. */
-    Expected& frame (const juce::Image& strip, int index, int frameHeight, int x, int y,
-                     juce::Rectangle<int> clip = { 0, 0, 480, 640 })
-    {
-        juce::Graphics g (image);
-        g.reduceClipRegion (clip);
-        g.drawImage (strip, x, y, strip.getWidth(), frameHeight, 0, index * frameHeight, strip.getWidth(), frameHeight, false);
-        return *this;
-    }
-
-    /** One frame of a two-frame image. */
-    Expected& offOrOn (const juce::Image& image2, bool on, int x, int y, juce::Rectangle<int> clip = { 0, 0, 480, 640 })
-    {
-        return frame (image2, on ? 1 : 0, image2.getHeight() / 2, x, y, clip);
-    }
-
-    juce::Image image;
-};
-
-/** The number of pixels that differ between two pictures inside an area. */
-inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
     const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
     auto count = 0;
 
-    for (auto y = area.getY(); y < area.getBottom(); ++y)
-        for (auto x = area.getX(); x < area.getRight(); ++x)
-            if (da.getPixelColour (x, y).getARGB() != db.getPixelColour (x, y).getARGB())
+    for (auto y = 0; y < a.getHeight(); ++y)
+        for (auto x = 0; x < a.getWidth(); ++x)
+            if (std::memcmp (da.getPixelPointer (x, y), db.getPixelPointer (x, y), (size_t) da.pixelStride) != 0)
                 ++count;
 
     return count;
@@ -237,8 +212,46 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Re
 
 inline bool sameIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    return differingPixels (a, b, area) == 0;
+    return differingPixels (a.getClippedImage (area), b.getClippedImage (area)) == 0;
 }
+
+/** What an area of the editor should show: a background with frames drawn onto it.
+    Positions are in editor coordinates; what falls outside the area is cut off, as the
+    editor cuts a control's drawing off at its bounds.
+*/
+struct Expected
+{
+    Expected (const juce::Image& background, juce::Rectangle<int> areaToShow)
+        : area (areaToShow), image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true)
+    {
+        juce::Graphics g (image);
+        g.drawImageAt (background, -area.getX(), -area.getY());
+    }
+
+    /** Frame `index` of a strip of frames `frameHeight` tall, with its top-left at (x, y). */
+    Expected& frame (const juce::Image& strip, int index, int frameHeight, int x, int y)
+    {
+        juce::Graphics g (image);
+        g.drawImage (strip, x - area.getX(), y - area.getY(), strip.getWidth(), frameHeight,
+                     0, index * frameHeight, strip.getWidth(), frameHeight, false);
+        return *this;
+    }
+
+    /** The upper (off) or lower (on) frame of a two-frame image. */
+    Expected& offOrOn (const juce::Image& twoFrames, bool on, int x, int y)
+    {
+        return frame (twoFrames, on ? 1 : 0, twoFrames.getHeight() / 2, x, y);
+    }
+
+    /** Whether the same area of a snapshot of the whole editor shows exactly this. */
+    bool isShownIn (const juce::Image& snapshotOfEditor) const
+    {
+        return differingPixels (snapshotOfEditor.getClippedImage (area), image) == 0;
+    }
+
+    juce::Rectangle<int> area;
+    juce::Image image;
+};
 
 //==============================================================================
 // Processors that differ from the shipped one, for the editor's failure paths.
