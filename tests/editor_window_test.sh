@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The editor as a host shows it: our test host loads the built VST3 module and opens its
+# editor in a real window; xdotool clicks and drags it with real X mouse events; the host
+# reports the parameter gestures and values it receives, and a screenshot is kept.
+#
+# Usage: editor_window_test.sh <host executable> <Tessaphone.vst3> <artefact folder>
+set -euo pipefail
+
+host="$1"
+plugin="$2"
+artefacts="$3"
+
+# Runs under the caller's X server (CI wraps ctest in xvfb-run), else under one of its own.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+mkdir -p "$artefacts"
+source "$(dirname "$0")/editorhost/host.sh"
+start_host "$host" "$plugin"
+log="$host_log"
+
+# The 16-band switch (from 8, 16, 32 with 32 on).
+xdotool mousemove $(host_at 317 81) click 1
+sleep 0.3
+
+# The power switch: off, then on again (slower than a double-click).
+xdotool mousemove $(host_at 41 37) click 1
+sleep 0.6
+xdotool mousemove $(host_at 41 37) click 1
+sleep 0.3
+
+# The LOW fader: press on the cap, drag 80 px up in steps (+0.1 of the range), release.
+xdotool mousemove $(host_at 155 254) mousedown 1
+for dy in 20 40 60 80; do
+    sleep 0.05
+    xdotool mousemove $(host_at 155 $((254 - dy)))
+done
+sleep 0.05
+xdotool mouseup 1
+sleep 0.3
+
+# The IN knob: drag 40 px to the right (+0.05).
+xdotool mousemove $(host_at 79 498) mousedown 1
+for dx in 10 20 30 40; do
+    sleep 0.05
+    xdotool mousemove $(host_at $((79 + dx)) 498)
+done
+sleep 0.05
+xdotool mouseup 1
+
+# Move away and let the editor's timer redraw before the screenshot.
+xdotool mousemove $(host_at 470 630)
+sleep 0.5
+import -window root -crop "480x640+$host_x+$host_y" +repage "$artefacts/editor-window-test.png"
+
+host_command params
+sleep 0.5
+stop_host
+
+expect()
+{
+    grep -qx "$1" "$log" || host_fail "expected the line \"$1\""
+}
+
+expect_in_order()
+{
+    local pattern
+    pattern="$(printf '%s\n' "$@")"
+    grep -x -F -f <(printf '%s\n' "$@") "$log" | tr '\n' '|' | grep -qF "$(echo "$pattern" | tr '\n' '|')" \
+        || host_fail "expected in this order: $*"
+}
+
+# Band16 on, Band8 untouched, Band32 off: each inside its own gesture.
+expect_in_order "gesture Band16 begin" "value Band16 1.000" "gesture Band16 end" \
+                "gesture Band8 begin" "gesture Band8 end" \
+                "gesture Band32 begin" "value Band32 0.000" "gesture Band32 end"
+expect_in_order "value Enable 0.000" "value Enable 1.000"
+expect_in_order "gesture LOW begin" "value LOW 0.600" "gesture LOW end"
+expect_in_order "gesture IN begin" "value IN 0.550" "gesture IN end"
+
+expect "param Enable 1.000"
+expect "param Band8 0.000"
+expect "param Band16 1.000"
+expect "param Band32 0.000"
+expect "param LOW 0.600"
+expect "param MID 0.500"
+expect "param IN 0.550"
+
+# The screenshot holds the painted panel, not an empty window.
+mean="$(convert "$artefacts/editor-window-test.png" -colorspace Gray -format "%[fx:mean]" info:)"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.03) }' || host_fail "the screenshot looks empty (mean level $mean)"
+
+echo "editor window test passed; screenshot: $artefacts/editor-window-test.png"
