@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+ #define TESSAPHONE_AVX2_KERNEL 1
+#else
+ #define TESSAPHONE_AVX2_KERNEL 0
+#endif
 
 namespace
 {
@@ -23,8 +30,309 @@ double limitDesignFrequency (double sampleRate, double frequency)
 {
     return std::min (frequency, sampleRate * VocoderEngine::maxDesignFrequencyRatio);
 }
+
+// Equal bits give equal results from every function cached here; NaN equals itself.
+bool sameBits (double a, double b)
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0;
+}
+
+double attackFromSampleRate (double sampleRate)
+{
+    return std::exp (std::log (0.01) / ((sampleRate * 5.0) * 0.001));
+}
+
+double releaseFromValue (double release, double sampleRate)
+{
+    return std::exp (std::log (0.01) / (((release * 200.0 + 50.0) * sampleRate) * 0.001));
+}
+
+VocoderEngine::Controls advance (const VocoderEngine::Controls& c, int offset)
+{
+    return { c.low + offset, c.mid + offset, c.high + offset, c.in + offset, c.release + offset, c.out + offset };
+}
 } // namespace
 
+//==============================================================================
+template <typename Function>
+double VocoderEngine::CachedResult::get (double x, Function&& function)
+{
+    if (! valid || ! sameBits (x, argument))
+    {
+        argument = x;
+        result = function (x);
+        valid = true;
+    }
+
+    return result;
+}
+
+//==============================================================================
+/*  The per-sample work, four neighbouring bands at a time: one vector lane per band.
+    Lanes never mix, and each lane performs exactly the scalar operations of its band
+    in the same order, so the results are those of the band-by-band loop. The sum
+    over the bands is formed afterwards, band by band in ascending order, because
+    floating-point addition is not associative.
+
+    The body is compiled twice: for the baseline instruction set, and for AVX2 where
+    the processor has it (never with FMA: a fused multiply-add rounds differently).
+*/
+// The vector helpers below never cross a call boundary (they are always inlined),
+// so the note that passing AVX vectors without AVX changes the ABI does not apply.
+// GCC reports it at the end of the file, so it stays off from here on.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+struct VocoderEngine::Kernel
+{
+    static constexpr int lanes = 4;
+
+    using Vec = double __attribute__ ((vector_size (lanes * sizeof (double))));
+    using Mask = long long __attribute__ ((vector_size (lanes * sizeof (double))));
+
+    [[gnu::always_inline]] static inline Vec load (const double* source)
+    {
+        Vec v;
+        std::memcpy (&v, source, sizeof (v));
+        return v;
+    }
+
+    [[gnu::always_inline]] static inline void store (double* destination, Vec v)
+    {
+        std::memcpy (destination, &v, sizeof (v));
+    }
+
+    [[gnu::always_inline]] static inline Vec broadcast (double x)
+    {
+        return Vec { x, x, x, x };
+    }
+
+    [[gnu::always_inline]] static inline Vec abs (Vec v)
+    {
+        // Clears the sign bit, as std::abs does.
+        return (Vec) ((Mask) v & (Mask {} + std::numeric_limits<long long>::max()));
+    }
+
+    // One state of one slot in four neighbouring bands.
+    [[gnu::always_inline]] static inline Vec gather (const double (*state)[numSlots], int firstBand, int slot)
+    {
+        return Vec { state[firstBand][slot], state[firstBand + 1][slot], state[firstBand + 2][slot], state[firstBand + 3][slot] };
+    }
+
+    [[gnu::always_inline]] static inline void scatter (double (*state)[numSlots], int firstBand, int slot, Vec v)
+    {
+        for (int lane = 0; lane < lanes; ++lane)
+            state[firstBand + lane][slot] = v[lane];
+    }
+
+    [[gnu::always_inline]] static inline bool sameBits (Vec a, Vec b)
+    {
+        const auto differences = (Mask) a ^ (Mask) b;
+        return (differences[0] | differences[1] | differences[2] | differences[3]) == 0;
+    }
+
+    struct Coefficients
+    {
+        Vec b0, b1, b2, a1, a2;
+
+        [[gnu::always_inline]] inline Vec step (Vec x, Vec x1, Vec x2, Vec y1, Vec y2) const
+        {
+            return ((((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2);
+        }
+    };
+
+    [[gnu::always_inline]] static inline Coefficients loadCoefficients (const VocoderEngine& engine, int firstBand, int slot)
+    {
+        const auto& n = engine.normalised[slot];
+        return { load (n.b0 + firstBand), load (n.b1 + firstBand), load (n.b2 + firstBand),
+                 load (n.a1 + firstBand), load (n.a2 + firstBand) };
+    }
+
+    /*  One band filter (the low-pass in slot, then the high-pass in slot + 4) in each
+        of four neighbouring bands. The high-pass input is the low-pass output, so the
+        high-pass input history is the low-pass output history, and it is kept once:
+        nine fewer registers in the loop. That holds once both sections have seen the
+        same two samples, which is how the engine steps them; SeparateHistories covers
+        the samples before.
+    */
+    struct BandFilters
+    {
+        Coefficients lowPass, highPass;
+        Vec x1, x2;   // low-pass input history
+        Vec u1, u2;   // low-pass output history, high-pass input history
+        Vec y1, y2;   // high-pass output history
+
+        [[gnu::always_inline]] static inline BandFilters load (const VocoderEngine& engine, int firstBand, int slot)
+        {
+            return { loadCoefficients (engine, firstBand, slot), loadCoefficients (engine, firstBand, slot + 4),
+                     gather (engine.x1, firstBand, slot), gather (engine.x2, firstBand, slot),
+                     gather (engine.y1, firstBand, slot), gather (engine.y2, firstBand, slot),
+                     gather (engine.y1, firstBand, slot + 4), gather (engine.y2, firstBand, slot + 4) };
+        }
+
+        [[gnu::always_inline]] static inline bool sharesHistory (const VocoderEngine& engine, int firstBand, int slot)
+        {
+            return sameBits (gather (engine.x1, firstBand, slot + 4), gather (engine.y1, firstBand, slot))
+                && sameBits (gather (engine.x2, firstBand, slot + 4), gather (engine.y2, firstBand, slot));
+        }
+
+        [[gnu::always_inline]] inline void store (VocoderEngine& engine, int firstBand, int slot) const
+        {
+            scatter (engine.x1, firstBand, slot, x1);
+            scatter (engine.x2, firstBand, slot, x2);
+            scatter (engine.y1, firstBand, slot, u1);
+            scatter (engine.y2, firstBand, slot, u2);
+            scatter (engine.x1, firstBand, slot + 4, u1);
+            scatter (engine.x2, firstBand, slot + 4, u2);
+            scatter (engine.y1, firstBand, slot + 4, y1);
+            scatter (engine.y2, firstBand, slot + 4, y2);
+        }
+
+        [[gnu::always_inline]] inline Vec process (Vec x)
+        {
+            return process (x, u1, u2);
+        }
+
+        // Both sections, given the high-pass input history.
+        [[gnu::always_inline]] inline Vec process (Vec x, Vec highPassX1, Vec highPassX2)
+        {
+            const auto u = lowPass.step (x, x1, x2, u1, u2);
+            const auto y = highPass.step (u, highPassX1, highPassX2, y1, y2);
+            x2 = x1;
+            x1 = x;
+            u2 = u1;
+            u1 = u;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    // The same while the high-pass still has an input history of its own.
+    struct SeparateHistories : BandFilters
+    {
+        Vec v1, v2;   // high-pass input history
+
+        [[gnu::always_inline]] static inline SeparateHistories load (const VocoderEngine& engine, int firstBand, int slot)
+        {
+            return { BandFilters::load (engine, firstBand, slot),
+                     gather (engine.x1, firstBand, slot + 4), gather (engine.x2, firstBand, slot + 4) };
+        }
+
+        [[gnu::always_inline]] inline void store (VocoderEngine& engine, int firstBand, int slot) const
+        {
+            BandFilters::store (engine, firstBand, slot);
+            scatter (engine.x1, firstBand, slot + 4, v1);
+            scatter (engine.x2, firstBand, slot + 4, v2);
+        }
+
+        [[gnu::always_inline]] inline Vec process (Vec x)
+        {
+            const auto y = BandFilters::process (x, v1, v2);
+            v2 = v1;
+            v1 = u1;
+            return y;
+        }
+    };
+
+    // Which of the three group gains each lane takes.
+    struct GroupGains
+    {
+        Mask isLow, isMid;
+
+        GroupGains (int firstBand, const BandMode& mode)
+        {
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                isLow[lane] = firstBand + lane <= mode.lastLowBand ? -1 : 0;
+                isMid[lane] = firstBand + lane <= mode.lastMidBand ? -1 : 0;
+            }
+        }
+
+        [[gnu::always_inline]] inline Vec select (double low, double mid, double high) const
+        {
+            return isLow ? broadcast (low) : (isMid ? broadcast (mid) : broadcast (high));
+        }
+    };
+
+    /** Samples begin to end of one channel (0 left, 1 right) of four bands: analysis,
+        envelope, carrier and weighted product, which goes to the chunk's bandProducts.
+    */
+    template <typename Filters>
+    [[gnu::always_inline]] static inline void runSamples (VocoderEngine& engine, int firstBand, int channel,
+                                                          const double* carrier, int begin, int end, const GroupGains& gains)
+    {
+        auto& chunk = engine.chunk;
+        auto* envelopes = channel == 0 ? engine.envL : engine.envR;
+
+        auto analysis = Filters::load (engine, firstBand, channel);
+        auto carrierFilters = Filters::load (engine, firstBand, channel + 2);
+        auto envelope = load (envelopes + firstBand);
+        const auto attack = broadcast (engine.attackCoefficient.result);
+
+        for (int j = begin; j < end; ++j)
+        {
+            const auto a = analysis.process (broadcast (chunk.modulator[channel][j]));
+            const auto c = carrierFilters.process (broadcast (carrier[j]));
+
+            // An equal level, and a NaN, take the release.
+            const auto level = abs (a);
+            const auto coefficient = level > envelope ? attack : broadcast (chunk.release[j]);
+            envelope = ((envelope - level) * coefficient) + level;
+
+            const auto groupGain = gains.select (chunk.low[j], chunk.mid[j], chunk.high[j]);
+            store (chunk.bandProducts[j], groupGain * (envelope * c));
+        }
+
+        analysis.store (engine, firstBand, channel);
+        carrierFilters.store (engine, firstBand, channel + 2);
+        store (envelopes + firstBand, envelope);
+    }
+
+    /** Runs one channel (0 left, 1 right) of bands firstBand to firstBand + 3 through
+        the chunk, and adds their weighted products to the chunk's sum.
+    */
+    [[gnu::always_inline]] static inline void runGroupBody (VocoderEngine& engine, int firstBand, int channel,
+                                                            const double* carrier, int numSamples, const BandMode& mode)
+    {
+        const GroupGains gains (firstBand, mode);
+        auto begin = 0;
+
+        if (! (BandFilters::sharesHistory (engine, firstBand, channel)
+               && BandFilters::sharesHistory (engine, firstBand, channel + 2)))
+        {
+            begin = std::min (2, numSamples);
+            runSamples<SeparateHistories> (engine, firstBand, channel, carrier, 0, begin, gains);
+        }
+
+        // (Not even loaded and stored again before the histories are shared.)
+        if (begin < numSamples)
+            runSamples<BandFilters> (engine, firstBand, channel, carrier, begin, numSamples, gains);
+
+        auto& chunk = engine.chunk;
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto* p = chunk.bandProducts[j];
+            chunk.sum[j] = (((chunk.sum[j] + p[0]) + p[1]) + p[2]) + p[3];
+        }
+    }
+
+    static void runGroupPortable (VocoderEngine& engine, int firstBand, int channel,
+                                  const double* carrier, int numSamples, const BandMode& mode)
+    {
+        runGroupBody (engine, firstBand, channel, carrier, numSamples, mode);
+    }
+
+   #if TESSAPHONE_AVX2_KERNEL
+    [[gnu::target ("avx2")]] static void runGroupAvx2 (VocoderEngine& engine, int firstBand, int channel,
+                                                       const double* carrier, int numSamples, const BandMode& mode)
+    {
+        runGroupBody (engine, firstBand, channel, carrier, numSamples, mode);
+    }
+   #endif
+};
+
+//==============================================================================
 VocoderEngine::BandMode VocoderEngine::getBandMode (bool band8, bool band16, bool band32)
 {
     auto makeupGain = 1.0;
@@ -52,7 +360,21 @@ double VocoderEngine::gainFromValue (double value)
     return std::exp (((value * 24.0 - 12.0) / 20.0) * std::log (10.0));
 }
 
+bool VocoderEngine::isSupported (Instructions set)
+{
+    if (set == Instructions::portable)
+        return true;
+
+   #if TESSAPHONE_AVX2_KERNEL
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+   #else
+    return false;
+   #endif
+}
+
 VocoderEngine::VocoderEngine()
+    : instructions (isSupported (Instructions::avx2) ? Instructions::avx2 : Instructions::portable)
 {
     std::copy (std::begin (table8), std::end (table8), bandFreqs8);
     std::copy (std::begin (table16), std::end (table16), bandFreqs16);
@@ -62,7 +384,11 @@ VocoderEngine::VocoderEngine()
 
 void VocoderEngine::reset()
 {
-    for (auto* table : { a0, a1, a2, b0, b1, b2, x1, x2, y1, y2 })
+    for (int band = 0; band < maxBands; ++band)
+        for (int slot = 0; slot < numSlots; ++slot)
+            setCoefficients (band, slot, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    for (auto* table : { x1, x2, y1, y2 })
         for (int band = 0; band < maxBands; ++band)
             std::fill (std::begin (table[band]), std::end (table[band]), 0.0);
 
@@ -70,18 +396,35 @@ void VocoderEngine::reset()
     std::fill (std::begin (envR), std::end (envR), 0.0);
 }
 
+void VocoderEngine::setCoefficients (int band, int slot, double newB0, double newB1, double newB2,
+                                     double newA0, double newA1, double newA2)
+{
+    a0[band][slot] = newA0;
+    a1[band][slot] = newA1;
+    a2[band][slot] = newA2;
+    b0[band][slot] = newB0;
+    b1[band][slot] = newB1;
+    b2[band][slot] = newB2;
+
+    // The quotients the section step uses; each is the same double at every step.
+    auto& n = normalised[slot];
+    n.b0[band] = newB0 / newA0;
+    n.b1[band] = newB1 / newA0;
+    n.b2[band] = newB2 / newA0;
+    n.a1[band] = newA1 / newA0;
+    n.a2[band] = newA2 / newA0;
+
+    currentDesign.numBands = 0;
+}
+
 void VocoderEngine::setLowPass (double sampleRate, double frequency, double q, int band, int slot)
 {
     const auto w0 = (limitDesignFrequency (sampleRate, frequency) * twoPi) / sampleRate;
     const auto cosW0 = std::cos (w0);
     const auto alpha = std::sin (w0) / (q + q);
+    const auto newB0 = (1.0 - cosW0) * 0.5;
 
-    a0[band][slot] = alpha + 1.0;
-    a1[band][slot] = cosW0 * -2.0;
-    a2[band][slot] = 1.0 - alpha;
-    b0[band][slot] = (1.0 - cosW0) * 0.5;
-    b1[band][slot] = 1.0 - cosW0;
-    b2[band][slot] = b0[band][slot];
+    setCoefficients (band, slot, newB0, 1.0 - cosW0, newB0, alpha + 1.0, cosW0 * -2.0, 1.0 - alpha);
 }
 
 void VocoderEngine::setHighPass (double sampleRate, double frequency, double q, int band, int slot)
@@ -89,13 +432,9 @@ void VocoderEngine::setHighPass (double sampleRate, double frequency, double q, 
     const auto w0 = (limitDesignFrequency (sampleRate, frequency) * twoPi) / sampleRate;
     const auto cosW0 = std::cos (w0);
     const auto alpha = std::sin (w0) / (q + q);
+    const auto newB0 = (1.0 + cosW0) * 0.5;
 
-    a0[band][slot] = alpha + 1.0;
-    a1[band][slot] = cosW0 * -2.0;
-    a2[band][slot] = 1.0 - alpha;
-    b0[band][slot] = (1.0 + cosW0) * 0.5;
-    b1[band][slot] = -(1.0 + cosW0);
-    b2[band][slot] = b0[band][slot];
+    setCoefficients (band, slot, newB0, -(1.0 + cosW0), newB0, alpha + 1.0, cosW0 * -2.0, 1.0 - alpha);
 }
 
 void VocoderEngine::setBandFilter (double sampleRate, double frequency, double q, int band, int slot)
@@ -104,13 +443,32 @@ void VocoderEngine::setBandFilter (double sampleRate, double frequency, double q
     setHighPass (sampleRate, frequency * 0.95, q, band, slot + 4);
 }
 
+void VocoderEngine::designBands (double sampleRate, int numBands, double formantFactor)
+{
+    if (numBands == currentDesign.numBands && sameBits (sampleRate, currentDesign.sampleRate)
+        && sameBits (formantFactor, currentDesign.formantFactor))
+        return;
+
+    const auto* table = numBands == 32 ? bandFreqs32 : (numBands == 16 ? bandFreqs16 : bandFreqs8);
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto f = table[band];
+        setBandFilter (sampleRate, f, 1.5, band, 0);
+        setBandFilter (sampleRate, f, 1.5, band, 1);
+        setBandFilter (sampleRate, formantFactor * f, 1.0, band, 2);
+        setBandFilter (sampleRate, formantFactor * f, 1.0, band, 3);
+    }
+
+    currentDesign = { sampleRate, formantFactor, numBands };
+}
+
 double VocoderEngine::processBiquad (double x, int band, int slot)
 {
-    const auto n = a0[band][slot];
-    const auto y = ((((b1[band][slot] / n) * x1[band][slot] + (b0[band][slot] / n) * x)
-                     + (b2[band][slot] / n) * x2[band][slot])
-                    - (a1[band][slot] / n) * y1[band][slot])
-                   - (a2[band][slot] / n) * y2[band][slot];
+    const auto& n = normalised[slot];
+    const auto y = ((((n.b1[band] * x1[band][slot] + n.b0[band] * x) + n.b2[band] * x2[band][slot])
+                     - n.a1[band] * y1[band][slot])
+                    - n.a2[band] * y2[band][slot]);
 
     x2[band][slot] = x1[band][slot];
     x1[band][slot] = x;
@@ -132,68 +490,82 @@ void VocoderEngine::processSample (double modulatorL, double modulatorR,
                                    double in, double release, double out,
                                    double sampleRate, bool mono)
 {
-    const auto attackCoefficient = std::exp (std::log (0.01) / ((sampleRate * 5.0) * 0.001));
-    const auto releaseCoefficient = std::exp (std::log (0.01) / (((release * 200.0 + 50.0) * sampleRate) * 0.001));
+    processBlock (&modulatorL, &modulatorR, &carrierL, &carrierR, &outL, &outR, 1,
+                  band8, band16, band32, { &low, &mid, &high, &in, &release, &out }, sampleRate, mono);
+}
 
-    const auto lowGain = gainFromValue (low);
-    const auto midGain = gainFromValue (mid);
-    const auto highGain = gainFromValue (high);
-    const auto inGain = gainFromValue (in);
-    const auto outGain = gainFromValue (out);
+void VocoderEngine::prepareChunk (const double* modulatorL, const double* modulatorR, int numSamples,
+                                  const Controls& controls, double sampleRate)
+{
+    if (! (attackCoefficient.valid && sameBits (sampleRate, attackCoefficient.argument)))
+        releaseCoefficient.valid = false;
 
+    attackCoefficient.get (sampleRate, attackFromSampleRate);
+    auto releaseAtRate = [sampleRate] (double release) { return releaseFromValue (release, sampleRate); };
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto gainIn = inGain.get (controls.in[j], gainFromValue);
+        chunk.modulator[0][j] = gainIn * modulatorL[j];
+        chunk.modulator[1][j] = gainIn * modulatorR[j];
+        chunk.release[j] = releaseCoefficient.get (controls.release[j], releaseAtRate);
+        chunk.low[j] = lowGain.get (controls.low[j], gainFromValue);
+        chunk.mid[j] = midGain.get (controls.mid[j], gainFromValue);
+        chunk.high[j] = highGain.get (controls.high[j], gainFromValue);
+        chunk.out[j] = outGain.get (controls.out[j], gainFromValue);
+    }
+}
+
+void VocoderEngine::processBlock (const double* modulatorL, const double* modulatorR,
+                                  const double* carrierL, const double* carrierR,
+                                  double* outL, double* outR, int numSamples,
+                                  bool band8, bool band16, bool band32,
+                                  const Controls& controls, double sampleRate, bool mono)
+{
     const auto mode = getBandMode (band8, band16, band32);
-    const auto bandMakeupGain = mode.makeupGain;
+    auto* runGroup = &Kernel::runGroupPortable;
 
-    const auto mL = inGain * modulatorL;
-    const auto mR = inGain * modulatorR;
+   #if TESSAPHONE_AVX2_KERNEL
+    if (instructions == Instructions::avx2)
+        runGroup = &Kernel::runGroupAvx2;
+   #endif
 
-    auto sumL = 0.0;
-    auto sumR = 0.0;
-
-    auto follow = [&] (double& envelope, double analysis)
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const auto level = std::abs (analysis);
-        const auto coefficient = level > envelope ? attackCoefficient : releaseCoefficient;
-        envelope = ((envelope - level) * coefficient) + level;
-    };
+        const auto count = std::min (chunkSize, numSamples - start);
 
-    for (int i = 0; i < mode.numBands; ++i)
-    {
-        const auto groupGain = i <= mode.lastLowBand ? lowGain : (i <= mode.lastMidBand ? midGain : highGain);
+        // Reads every modulator sample of the chunk before any output is written.
+        prepareChunk (modulatorL + start, modulatorR + start, count, advance (controls, start), sampleRate);
 
-        const auto a = processBandFilter (mL, i, 0);
-        const auto c = processBandFilter (carrierL, i, 2);
-        follow (envL[i], a);
-        sumL = sumL + groupGain * (envL[i] * c);
-
-        if (! mono)
+        for (int channel = 0; channel < (mono ? 1 : 2); ++channel)
         {
-            const auto aR = processBandFilter (mR, i, 1);
-            const auto cR = processBandFilter (carrierR, i, 3);
-            follow (envR[i], aR);
-            sumR = sumR + groupGain * (envR[i] * cR);
+            std::fill (chunk.sum, chunk.sum + count, 0.0);
+            const auto* carrier = (channel == 0 ? carrierL : carrierR) + start;
+
+            for (int firstBand = 0; firstBand < mode.numBands; firstBand += Kernel::lanes)
+                runGroup (*this, firstBand, channel, carrier, count, mode);
+
+            auto* out = (channel == 0 ? outL : outR) + start;
+
+            for (int j = 0; j < count; ++j)
+                out[j] = (chunk.out[j] * chunk.sum[j]) * mode.makeupGain;
         }
     }
-
-    outL = (outGain * sumL) * bandMakeupGain;
-
-    if (! mono)
-        outR = (outGain * sumR) * bandMakeupGain;
 }
 
 bool VocoderEngine::hasNonFiniteState() const
 {
-    auto sum = 0.0;
+    auto finite = true;
 
-    // Any NaN or infinity anywhere makes the sum non-finite; finite states
-    // are bounded far below overflow.
+    // Written as a flag over every value (not a sum) so that the compiler vectorises it.
     for (auto* table : { x1, x2, y1, y2 })
         for (int band = 0; band < maxBands; ++band)
             for (auto state : table[band])
-                sum += std::abs (state);
+                finite &= std::abs (state) <= std::numeric_limits<double>::max();
 
-    for (int i = 0; i < maxBands; ++i)
-        sum += std::abs (envL[i]) + std::abs (envR[i]);
+    for (int band = 0; band < maxBands; ++band)
+        finite &= std::abs (envL[band]) <= std::numeric_limits<double>::max()
+                  && std::abs (envR[band]) <= std::numeric_limits<double>::max();
 
-    return ! std::isfinite (sum);
+    return ! finite;
 }

@@ -171,12 +171,7 @@ TEST_CASE ("The envelope rises to 99 % in 5 ms and falls to 1 % in 50 + 200 x RE
         designBands (engine, false, true);
 
         for (auto slot : { 0, 4 })
-        {
-            engine.a0[0][slot] = 1.0;
-            engine.a1[0][slot] = engine.a2[0][slot] = 0.0;
-            engine.b0[0][slot] = 1.0;
-            engine.b1[0][slot] = engine.b2[0][slot] = 0.0;
-        }
+            engine.setCoefficients (0, slot, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
     };
 
     VocoderEngine engine;
