@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -112,27 +113,89 @@ struct VocoderEngine::Kernel
         return (Vec) ((Mask) v & (Mask {} + std::numeric_limits<long long>::max()));
     }
 
-    // One state of one slot in four neighbouring bands.
-    [[gnu::always_inline]] static inline Vec gather (const double (*state)[numSlots], int firstBand, int slot)
-    {
-        return Vec { state[firstBand][slot], state[firstBand + 1][slot], state[firstBand + 2][slot], state[firstBand + 3][slot] };
-    }
-
-    [[gnu::always_inline]] static inline void scatter (double (*state)[numSlots], int firstBand, int slot, Vec v)
-    {
-        for (int lane = 0; lane < lanes; ++lane)
-            state[firstBand + lane][slot] = v[lane];
-    }
-
     [[gnu::always_inline]] static inline bool sameBits (Vec a, Vec b)
     {
         const auto differences = (Mask) a ^ (Mask) b;
         return (differences[0] | differences[1] | differences[2] | differences[3]) == 0;
     }
 
+    // Rows become columns.
+    [[gnu::always_inline]] static inline void transpose (Vec& r0, Vec& r1, Vec& r2, Vec& r3)
+    {
+        const auto t0 = __builtin_shufflevector (r0, r1, 0, 4, 2, 6);
+        const auto t1 = __builtin_shufflevector (r0, r1, 1, 5, 3, 7);
+        const auto t2 = __builtin_shufflevector (r2, r3, 0, 4, 2, 6);
+        const auto t3 = __builtin_shufflevector (r2, r3, 1, 5, 3, 7);
+        r0 = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+        r2 = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+        r3 = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+    }
+
+    /*  The states of four neighbouring bands, turned from the engine's band-by-band
+        layout into one vector per slot with one lane per band, and back.
+    */
+    struct GroupStates
+    {
+        Vec x1[numSlots], x2[numSlots], y1[numSlots], y2[numSlots];
+        Vec envelopes[2];
+
+        [[gnu::always_inline]] inline void load (const VocoderEngine& engine, int firstBand)
+        {
+            loadSlots (engine.x1, firstBand, x1);
+            loadSlots (engine.x2, firstBand, x2);
+            loadSlots (engine.y1, firstBand, y1);
+            loadSlots (engine.y2, firstBand, y2);
+            envelopes[0] = Kernel::load (engine.envL + firstBand);
+            envelopes[1] = Kernel::load (engine.envR + firstBand);
+        }
+
+        [[gnu::always_inline]] inline void store (VocoderEngine& engine, int firstBand) const
+        {
+            storeSlots (x1, firstBand, engine.x1);
+            storeSlots (x2, firstBand, engine.x2);
+            storeSlots (y1, firstBand, engine.y1);
+            storeSlots (y2, firstBand, engine.y2);
+            Kernel::store (engine.envL + firstBand, envelopes[0]);
+            Kernel::store (engine.envR + firstBand, envelopes[1]);
+        }
+
+        [[gnu::always_inline]] static inline void loadSlots (const double (*state)[numSlots], int firstBand, Vec (&slots)[numSlots])
+        {
+            for (int firstSlot = 0; firstSlot < numSlots; firstSlot += lanes)
+            {
+                auto* s = slots + firstSlot;
+
+                for (int lane = 0; lane < lanes; ++lane)
+                    s[lane] = Kernel::load (state[firstBand + lane] + firstSlot);
+
+                transpose (s[0], s[1], s[2], s[3]);
+            }
+        }
+
+        [[gnu::always_inline]] static inline void storeSlots (const Vec (&slots)[numSlots], int firstBand, double (*state)[numSlots])
+        {
+            for (int firstSlot = 0; firstSlot < numSlots; firstSlot += lanes)
+            {
+                Vec s[lanes] { slots[firstSlot], slots[firstSlot + 1], slots[firstSlot + 2], slots[firstSlot + 3] };
+                transpose (s[0], s[1], s[2], s[3]);
+
+                for (int lane = 0; lane < lanes; ++lane)
+                    Kernel::store (state[firstBand + lane] + firstSlot, s[lane]);
+            }
+        }
+    };
+
     struct Coefficients
     {
         Vec b0, b1, b2, a1, a2;
+
+        [[gnu::always_inline]] static inline Coefficients load (const VocoderEngine& engine, int firstBand, int slot)
+        {
+            const auto& n = engine.normalised[slot];
+            return { Kernel::load (n.b0 + firstBand), Kernel::load (n.b1 + firstBand), Kernel::load (n.b2 + firstBand),
+                     Kernel::load (n.a1 + firstBand), Kernel::load (n.a2 + firstBand) };
+        }
 
         [[gnu::always_inline]] inline Vec step (Vec x, Vec x1, Vec x2, Vec y1, Vec y2) const
         {
@@ -140,19 +203,12 @@ struct VocoderEngine::Kernel
         }
     };
 
-    [[gnu::always_inline]] static inline Coefficients loadCoefficients (const VocoderEngine& engine, int firstBand, int slot)
-    {
-        const auto& n = engine.normalised[slot];
-        return { load (n.b0 + firstBand), load (n.b1 + firstBand), load (n.b2 + firstBand),
-                 load (n.a1 + firstBand), load (n.a2 + firstBand) };
-    }
-
     /*  One band filter (the low-pass in slot, then the high-pass in slot + 4) in each
         of four neighbouring bands. The high-pass input is the low-pass output, so the
         high-pass input history is the low-pass output history, and it is kept once:
-        nine fewer registers in the loop. That holds once both sections have seen the
-        same two samples, which is how the engine steps them; SeparateHistories covers
-        the samples before.
+        fewer registers in the loop. That holds once both sections have seen the same
+        two samples, which is how the engine steps them; SeparateHistories covers the
+        samples before.
     */
     struct BandFilters
     {
@@ -161,30 +217,28 @@ struct VocoderEngine::Kernel
         Vec u1, u2;   // low-pass output history, high-pass input history
         Vec y1, y2;   // high-pass output history
 
-        [[gnu::always_inline]] static inline BandFilters load (const VocoderEngine& engine, int firstBand, int slot)
+        [[gnu::always_inline]] static inline BandFilters load (const VocoderEngine& engine, const GroupStates& s,
+                                                               int firstBand, int slot)
         {
-            return { loadCoefficients (engine, firstBand, slot), loadCoefficients (engine, firstBand, slot + 4),
-                     gather (engine.x1, firstBand, slot), gather (engine.x2, firstBand, slot),
-                     gather (engine.y1, firstBand, slot), gather (engine.y2, firstBand, slot),
-                     gather (engine.y1, firstBand, slot + 4), gather (engine.y2, firstBand, slot + 4) };
+            return { Coefficients::load (engine, firstBand, slot), Coefficients::load (engine, firstBand, slot + 4),
+                     s.x1[slot], s.x2[slot], s.y1[slot], s.y2[slot], s.y1[slot + 4], s.y2[slot + 4] };
         }
 
-        [[gnu::always_inline]] static inline bool sharesHistory (const VocoderEngine& engine, int firstBand, int slot)
+        [[gnu::always_inline]] static inline bool sharesHistory (const GroupStates& s, int slot)
         {
-            return sameBits (gather (engine.x1, firstBand, slot + 4), gather (engine.y1, firstBand, slot))
-                && sameBits (gather (engine.x2, firstBand, slot + 4), gather (engine.y2, firstBand, slot));
+            return sameBits (s.x1[slot + 4], s.y1[slot]) && sameBits (s.x2[slot + 4], s.y2[slot]);
         }
 
-        [[gnu::always_inline]] inline void store (VocoderEngine& engine, int firstBand, int slot) const
+        [[gnu::always_inline]] inline void store (GroupStates& s, int slot) const
         {
-            scatter (engine.x1, firstBand, slot, x1);
-            scatter (engine.x2, firstBand, slot, x2);
-            scatter (engine.y1, firstBand, slot, u1);
-            scatter (engine.y2, firstBand, slot, u2);
-            scatter (engine.x1, firstBand, slot + 4, u1);
-            scatter (engine.x2, firstBand, slot + 4, u2);
-            scatter (engine.y1, firstBand, slot + 4, y1);
-            scatter (engine.y2, firstBand, slot + 4, y2);
+            s.x1[slot] = x1;
+            s.x2[slot] = x2;
+            s.y1[slot] = u1;
+            s.y2[slot] = u2;
+            s.x1[slot + 4] = u1;
+            s.x2[slot + 4] = u2;
+            s.y1[slot + 4] = y1;
+            s.y2[slot + 4] = y2;
         }
 
         [[gnu::always_inline]] inline Vec process (Vec x)
@@ -212,17 +266,17 @@ struct VocoderEngine::Kernel
     {
         Vec v1, v2;   // high-pass input history
 
-        [[gnu::always_inline]] static inline SeparateHistories load (const VocoderEngine& engine, int firstBand, int slot)
+        [[gnu::always_inline]] static inline SeparateHistories load (const VocoderEngine& engine, const GroupStates& s,
+                                                                     int firstBand, int slot)
         {
-            return { BandFilters::load (engine, firstBand, slot),
-                     gather (engine.x1, firstBand, slot + 4), gather (engine.x2, firstBand, slot + 4) };
+            return { BandFilters::load (engine, s, firstBand, slot), s.x1[slot + 4], s.x2[slot + 4] };
         }
 
-        [[gnu::always_inline]] inline void store (VocoderEngine& engine, int firstBand, int slot) const
+        [[gnu::always_inline]] inline void store (GroupStates& s, int slot) const
         {
-            BandFilters::store (engine, firstBand, slot);
-            scatter (engine.x1, firstBand, slot + 4, v1);
-            scatter (engine.x2, firstBand, slot + 4, v2);
+            BandFilters::store (s, slot);
+            s.x1[slot + 4] = v1;
+            s.x2[slot + 4] = v2;
         }
 
         [[gnu::always_inline]] inline Vec process (Vec x)
@@ -258,18 +312,16 @@ struct VocoderEngine::Kernel
         envelope, carrier and weighted product, which goes to the chunk's bandProducts.
     */
     template <typename Filters>
-    [[gnu::always_inline]] static inline void runSamples (VocoderEngine& engine, int firstBand, int channel,
+    [[gnu::always_inline]] static inline void runSamples (VocoderEngine& engine, GroupStates& states, int firstBand, int channel,
                                                           const double* carrier, int begin, int end, const GroupGains& gains)
     {
         auto& chunk = engine.chunk;
-        auto* envelopes = channel == 0 ? engine.envL : engine.envR;
-
-        auto analysis = Filters::load (engine, firstBand, channel);
-        auto carrierFilters = Filters::load (engine, firstBand, channel + 2);
-        auto envelope = load (envelopes + firstBand);
+        auto analysis = Filters::load (engine, states, firstBand, channel);
+        auto carrierFilters = Filters::load (engine, states, firstBand, channel + 2);
+        auto envelope = states.envelopes[channel];
         const auto attack = broadcast (engine.attackCoefficient.result);
 
-        for (int j = begin; j < end; ++j)
+        auto processSample = [&] (int j) __attribute__ ((always_inline))
         {
             const auto a = analysis.process (broadcast (chunk.modulator[channel][j]));
             const auto c = carrierFilters.process (broadcast (carrier[j]));
@@ -281,53 +333,78 @@ struct VocoderEngine::Kernel
 
             const auto groupGain = gains.select (chunk.low[j], chunk.mid[j], chunk.high[j]);
             store (chunk.bandProducts[j], groupGain * (envelope * c));
+        };
+
+        // Two samples a round, so that the histories move along by renaming registers
+        // rather than by copying them.
+        auto j = begin;
+
+        for (; j + 1 < end; j += 2)
+        {
+            processSample (j);
+            processSample (j + 1);
         }
 
-        analysis.store (engine, firstBand, channel);
-        carrierFilters.store (engine, firstBand, channel + 2);
-        store (envelopes + firstBand, envelope);
+        if (j < end)
+            processSample (j);
+
+        analysis.store (states, channel);
+        carrierFilters.store (states, channel + 2);
+        states.envelopes[channel] = envelope;
     }
 
-    /** Runs one channel (0 left, 1 right) of bands firstBand to firstBand + 3 through
-        the chunk, and adds their weighted products to the chunk's sum.
+    /** Runs one channel of four bands through the chunk, and adds their weighted
+        products to the channel's sum.
     */
-    [[gnu::always_inline]] static inline void runGroupBody (VocoderEngine& engine, int firstBand, int channel,
-                                                            const double* carrier, int numSamples, const BandMode& mode)
+    [[gnu::always_inline]] static inline void runChannel (VocoderEngine& engine, GroupStates& states, int firstBand, int channel,
+                                                          const double* carrier, int numSamples, const GroupGains& gains)
     {
-        const GroupGains gains (firstBand, mode);
         auto begin = 0;
 
-        if (! (BandFilters::sharesHistory (engine, firstBand, channel)
-               && BandFilters::sharesHistory (engine, firstBand, channel + 2)))
+        if (! (BandFilters::sharesHistory (states, channel) && BandFilters::sharesHistory (states, channel + 2)))
         {
             begin = std::min (2, numSamples);
-            runSamples<SeparateHistories> (engine, firstBand, channel, carrier, 0, begin, gains);
+            runSamples<SeparateHistories> (engine, states, firstBand, channel, carrier, 0, begin, gains);
         }
 
-        // (Not even loaded and stored again before the histories are shared.)
         if (begin < numSamples)
-            runSamples<BandFilters> (engine, firstBand, channel, carrier, begin, numSamples, gains);
+            runSamples<BandFilters> (engine, states, firstBand, channel, carrier, begin, numSamples, gains);
 
         auto& chunk = engine.chunk;
+        auto* sum = chunk.sum[channel];
 
         for (int j = 0; j < numSamples; ++j)
         {
             const auto* p = chunk.bandProducts[j];
-            chunk.sum[j] = (((chunk.sum[j] + p[0]) + p[1]) + p[2]) + p[3];
+            sum[j] = (((sum[j] + p[0]) + p[1]) + p[2]) + p[3];
         }
     }
 
-    static void runGroupPortable (VocoderEngine& engine, int firstBand, int channel,
-                                  const double* carrier, int numSamples, const BandMode& mode)
+    /** Bands firstBand to firstBand + 3 through the chunk, left and (unless mono) right. */
+    [[gnu::always_inline]] static inline void runGroupBody (VocoderEngine& engine, int firstBand, const double* const* carriers,
+                                                            int numSamples, const BandMode& mode, bool mono)
     {
-        runGroupBody (engine, firstBand, channel, carrier, numSamples, mode);
+        GroupStates states;
+        states.load (engine, firstBand);
+        const GroupGains gains (firstBand, mode);
+
+        for (int channel = 0; channel < (mono ? 1 : 2); ++channel)
+            runChannel (engine, states, firstBand, channel, carriers[channel], numSamples, gains);
+
+        states.store (engine, firstBand);
+    }
+
+    static void runGroupPortable (VocoderEngine& engine, int firstBand, const double* const* carriers,
+                                  int numSamples, const BandMode& mode, bool mono)
+    {
+        runGroupBody (engine, firstBand, carriers, numSamples, mode, mono);
     }
 
    #if TESSAPHONE_AVX2_KERNEL
-    [[gnu::target ("avx2")]] static void runGroupAvx2 (VocoderEngine& engine, int firstBand, int channel,
-                                                       const double* carrier, int numSamples, const BandMode& mode)
+    [[gnu::target ("avx2")]] static void runGroupAvx2 (VocoderEngine& engine, int firstBand, const double* const* carriers,
+                                                       int numSamples, const BandMode& mode, bool mono)
     {
-        runGroupBody (engine, firstBand, channel, carrier, numSamples, mode);
+        runGroupBody (engine, firstBand, carriers, numSamples, mode, mono);
     }
    #endif
 };
@@ -537,35 +614,45 @@ void VocoderEngine::processBlock (const double* modulatorL, const double* modula
         // Reads every modulator sample of the chunk before any output is written.
         prepareChunk (modulatorL + start, modulatorR + start, count, advance (controls, start), sampleRate);
 
-        for (int channel = 0; channel < (mono ? 1 : 2); ++channel)
-        {
-            std::fill (chunk.sum, chunk.sum + count, 0.0);
-            const auto* carrier = (channel == 0 ? carrierL : carrierR) + start;
+        const double* carriers[] { carrierL + start, carrierR + start };
+        double* outputs[] { outL + start, outR + start };
+        const auto numChannels = mono ? 1 : 2;
 
-            for (int firstBand = 0; firstBand < mode.numBands; firstBand += Kernel::lanes)
-                runGroup (*this, firstBand, channel, carrier, count, mode);
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::fill (chunk.sum[channel], chunk.sum[channel] + count, 0.0);
 
-            auto* out = (channel == 0 ? outL : outR) + start;
+        for (int firstBand = 0; firstBand < mode.numBands; firstBand += Kernel::lanes)
+            runGroup (*this, firstBand, carriers, count, mode, mono);
 
+        for (int channel = 0; channel < numChannels; ++channel)
             for (int j = 0; j < count; ++j)
-                out[j] = (chunk.out[j] * chunk.sum[j]) * mode.makeupGain;
-        }
+                outputs[channel][j] = (chunk.out[j] * chunk.sum[channel][j]) * mode.makeupGain;
     }
 }
 
 bool VocoderEngine::hasNonFiniteState() const
 {
-    auto finite = true;
+    // Infinities and NaNs have every exponent bit set, and then adding one to the
+    // exponent carries into the sign bit. Integer arithmetic without an early exit:
+    // the compiler vectorises it, which matters when blocks are short.
+    constexpr std::uint64_t exponent = 0x7ffULL << 52, exponentOne = 1ULL << 52, sign = 1ULL << 63;
+    std::uint64_t carries = 0;
 
-    // Written as a flag over every value (not a sum) so that the compiler vectorises it.
+    auto check = [&] (const double* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            std::uint64_t bits;
+            std::memcpy (&bits, values + i, sizeof (bits));
+            carries |= (bits & exponent) + exponentOne;
+        }
+    };
+
     for (auto* table : { x1, x2, y1, y2 })
         for (int band = 0; band < maxBands; ++band)
-            for (auto state : table[band])
-                finite &= std::abs (state) <= std::numeric_limits<double>::max();
+            check (table[band], numSlots);
 
-    for (int band = 0; band < maxBands; ++band)
-        finite &= std::abs (envL[band]) <= std::numeric_limits<double>::max()
-                  && std::abs (envR[band]) <= std::numeric_limits<double>::max();
-
-    return ! finite;
+    check (envL, maxBands);
+    check (envR, maxBands);
+    return (carries & sign) != 0;
 }

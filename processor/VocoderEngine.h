@@ -164,7 +164,7 @@ private:
         double release[chunkSize];
         double low[chunkSize], mid[chunkSize], high[chunkSize], out[chunkSize];
         double bandProducts[chunkSize][4];       // one group of four bands
-        double sum[chunkSize];
+        double sum[2][chunkSize];                 // over the bands, left and right
     };
 
     Chunk chunk;
