@@ -288,12 +288,24 @@ struct VocoderEngine::Kernel
         }
     };
 
-    // Which of the three group gains each lane takes.
-    struct GroupGains
+    // The group gain of four bands that all follow the same control: LOW, MID or HIGH.
+    struct SharedGain
     {
+        const double* values;
+
+        [[gnu::always_inline]] inline Vec at (int j) const
+        {
+            return broadcast (values[j]);
+        }
+    };
+
+    // Four bands on both sides of a group boundary: each lane takes its own.
+    struct LaneGains
+    {
+        const Chunk& chunk;
         Mask isLow, isMid;
 
-        GroupGains (int firstBand, const BandMode& mode)
+        LaneGains (const Chunk& c, int firstBand, const BandMode& mode) : chunk (c)
         {
             for (int lane = 0; lane < lanes; ++lane)
             {
@@ -302,18 +314,18 @@ struct VocoderEngine::Kernel
             }
         }
 
-        [[gnu::always_inline]] inline Vec select (double low, double mid, double high) const
+        [[gnu::always_inline]] inline Vec at (int j) const
         {
-            return isLow ? broadcast (low) : (isMid ? broadcast (mid) : broadcast (high));
+            return isLow ? broadcast (chunk.low[j]) : (isMid ? broadcast (chunk.mid[j]) : broadcast (chunk.high[j]));
         }
     };
 
     /** Samples begin to end of one channel (0 left, 1 right) of four bands: analysis,
         envelope, carrier and weighted product, which goes to the chunk's bandProducts.
     */
-    template <typename Filters>
+    template <typename Filters, typename Gains>
     [[gnu::always_inline]] static inline void runSamples (VocoderEngine& engine, GroupStates& states, int firstBand, int channel,
-                                                          const double* carrier, int begin, int end, const GroupGains& gains)
+                                                          const double* carrier, int begin, int end, const Gains& gains)
     {
         auto& chunk = engine.chunk;
         auto analysis = Filters::load (engine, states, firstBand, channel);
@@ -331,8 +343,7 @@ struct VocoderEngine::Kernel
             const auto coefficient = level > envelope ? attack : broadcast (chunk.release[j]);
             envelope = ((envelope - level) * coefficient) + level;
 
-            const auto groupGain = gains.select (chunk.low[j], chunk.mid[j], chunk.high[j]);
-            store (chunk.bandProducts[j], groupGain * (envelope * c));
+            store (chunk.bandProducts[j], gains.at (j) * (envelope * c));
         };
 
         // Two samples a round, so that the histories move along by renaming registers
@@ -356,8 +367,9 @@ struct VocoderEngine::Kernel
     /** Runs one channel of four bands through the chunk, and adds their weighted
         products to the channel's sum.
     */
+    template <typename Gains>
     [[gnu::always_inline]] static inline void runChannel (VocoderEngine& engine, GroupStates& states, int firstBand, int channel,
-                                                          const double* carrier, int numSamples, const GroupGains& gains)
+                                                          const double* carrier, int numSamples, const Gains& gains)
     {
         auto begin = 0;
 
@@ -386,10 +398,24 @@ struct VocoderEngine::Kernel
     {
         GroupStates states;
         states.load (engine, firstBand);
-        const GroupGains gains (firstBand, mode);
 
-        for (int channel = 0; channel < (mono ? 1 : 2); ++channel)
-            runChannel (engine, states, firstBand, channel, carriers[channel], numSamples, gains);
+        auto runChannels = [&] (const auto& gains) __attribute__ ((always_inline))
+        {
+            for (int channel = 0; channel < (mono ? 1 : 2); ++channel)
+                runChannel (engine, states, firstBand, channel, carriers[channel], numSamples, gains);
+        };
+
+        const auto& chunk = engine.chunk;
+        const auto lastBand = firstBand + lanes - 1;
+
+        if (lastBand <= mode.lastLowBand)
+            runChannels (SharedGain { chunk.low });
+        else if (firstBand > mode.lastLowBand && lastBand <= mode.lastMidBand)
+            runChannels (SharedGain { chunk.mid });
+        else if (firstBand > mode.lastMidBand)
+            runChannels (SharedGain { chunk.high });
+        else
+            runChannels (LaneGains (chunk, firstBand, mode));
 
         states.store (engine, firstBand);
     }
