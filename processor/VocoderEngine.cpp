@@ -69,26 +69,48 @@ double VocoderEngine::CachedResult::get (double x, Function&& function)
 }
 
 //==============================================================================
-/*  The per-sample work, four neighbouring bands at a time: one vector lane per band.
-    Lanes never mix, and each lane performs exactly the scalar operations of its band
-    in the same order, so the results are those of the band-by-band loop. The sum
-    over the bands is formed afterwards, band by band in ascending order, because
-    floating-point addition is not associative.
-
-    The body is compiled twice: for the baseline instruction set, and for AVX2 where
-    the processor has it (never with FMA: a fused multiply-add rounds differently).
-*/
 // The vector helpers below never cross a call boundary (they are always inlined),
 // so the note that passing AVX vectors without AVX changes the ABI does not apply.
 // GCC reports it at the end of the file, so it stays off from here on.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+namespace
+{
+// Doubles side by side in one register, and integers of the same width.
+template <int lanes>
+struct Vectors;
+
+template <>
+struct Vectors<2>
+{
+    using Double = double __attribute__ ((vector_size (16)));
+    using Integer = long long __attribute__ ((vector_size (16)));
+};
+
+template <>
+struct Vectors<4>
+{
+    using Double = double __attribute__ ((vector_size (32)));
+    using Integer = long long __attribute__ ((vector_size (32)));
+};
+} // namespace
+
+/*  The per-sample work for a group of neighbouring bands at a time, one vector lane
+    per band, each band's samples in a row while its states stay in registers. Lanes
+    never mix, and each lane performs exactly the scalar operations of its band in
+    the same order, so the results are those of the band-by-band loop. The sums over
+    the bands are formed afterwards, band by band in ascending order, because
+    floating-point addition is not associative.
+
+    The body is compiled twice: with two bands a group for the baseline instruction
+    set, and with four for AVX2 where the processor has it (never with FMA: a fused
+    multiply-add rounds differently).
+*/
+template <int lanes>
 struct VocoderEngine::Kernel
 {
-    static constexpr int lanes = 4;
-
-    using Vec = double __attribute__ ((vector_size (lanes * sizeof (double))));
-    using Mask = long long __attribute__ ((vector_size (lanes * sizeof (double))));
+    using Vec = typename Vectors<lanes>::Double;
+    using Mask = typename Vectors<lanes>::Integer;
 
     [[gnu::always_inline]] static inline Vec load (const double* source)
     {
@@ -104,7 +126,12 @@ struct VocoderEngine::Kernel
 
     [[gnu::always_inline]] static inline Vec broadcast (double x)
     {
-        return Vec { x, x, x, x };
+        Vec v;
+
+        for (int lane = 0; lane < lanes; ++lane)
+            v[lane] = x;
+
+        return v;
     }
 
     [[gnu::always_inline]] static inline Vec abs (Vec v)
@@ -116,23 +143,38 @@ struct VocoderEngine::Kernel
     [[gnu::always_inline]] static inline bool sameBits (Vec a, Vec b)
     {
         const auto differences = (Mask) a ^ (Mask) b;
-        return (differences[0] | differences[1] | differences[2] | differences[3]) == 0;
+        auto any = differences[0];
+
+        for (int lane = 1; lane < lanes; ++lane)
+            any |= differences[lane];
+
+        return any == 0;
     }
 
     // Rows become columns.
-    [[gnu::always_inline]] static inline void transpose (Vec& r0, Vec& r1, Vec& r2, Vec& r3)
+    [[gnu::always_inline]] static inline void transpose (Vec (&r)[(size_t) lanes])
     {
-        const auto t0 = __builtin_shufflevector (r0, r1, 0, 4, 2, 6);
-        const auto t1 = __builtin_shufflevector (r0, r1, 1, 5, 3, 7);
-        const auto t2 = __builtin_shufflevector (r2, r3, 0, 4, 2, 6);
-        const auto t3 = __builtin_shufflevector (r2, r3, 1, 5, 3, 7);
-        r0 = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
-        r1 = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
-        r2 = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
-        r3 = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+        if constexpr (lanes == 2)
+        {
+            const auto t0 = __builtin_shufflevector (r[0], r[1], 0, 2);
+            r[1] = __builtin_shufflevector (r[0], r[1], 1, 3);
+            r[0] = t0;
+        }
+        else
+        {
+            static_assert (lanes == 4);
+            const auto t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6);
+            const auto t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
+            const auto t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6);
+            const auto t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
+            r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+            r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+            r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+            r[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+        }
     }
 
-    /*  The states of four neighbouring bands, turned from the engine's band-by-band
+    /*  The states of the group's bands, turned from the engine's band-by-band
         layout into one vector per slot with one lane per band, and back.
     */
     struct GroupStates
@@ -164,12 +206,15 @@ struct VocoderEngine::Kernel
         {
             for (int firstSlot = 0; firstSlot < numSlots; firstSlot += lanes)
             {
-                auto* s = slots + firstSlot;
+                Vec s[(size_t) lanes];
 
                 for (int lane = 0; lane < lanes; ++lane)
                     s[lane] = Kernel::load (state[firstBand + lane] + firstSlot);
 
-                transpose (s[0], s[1], s[2], s[3]);
+                transpose (s);
+
+                for (int lane = 0; lane < lanes; ++lane)
+                    slots[firstSlot + lane] = s[lane];
             }
         }
 
@@ -177,8 +222,12 @@ struct VocoderEngine::Kernel
         {
             for (int firstSlot = 0; firstSlot < numSlots; firstSlot += lanes)
             {
-                Vec s[lanes] { slots[firstSlot], slots[firstSlot + 1], slots[firstSlot + 2], slots[firstSlot + 3] };
-                transpose (s[0], s[1], s[2], s[3]);
+                Vec s[(size_t) lanes];
+
+                for (int lane = 0; lane < lanes; ++lane)
+                    s[lane] = slots[firstSlot + lane];
+
+                transpose (s);
 
                 for (int lane = 0; lane < lanes; ++lane)
                     Kernel::store (state[firstBand + lane] + firstSlot, s[lane]);
@@ -204,7 +253,7 @@ struct VocoderEngine::Kernel
     };
 
     /*  One band filter (the low-pass in slot, then the high-pass in slot + 4) in each
-        of four neighbouring bands. The high-pass input is the low-pass output, so the
+        band of the group. The high-pass input is the low-pass output, so the
         high-pass input history is the low-pass output history, and it is kept once:
         fewer registers in the loop. That holds once both sections have seen the same
         two samples, which is how the engine steps them; SeparateHistories covers the
@@ -283,12 +332,12 @@ struct VocoderEngine::Kernel
         {
             const auto y = BandFilters::process (x, v1, v2);
             v2 = v1;
-            v1 = u1;
+            v1 = this->u1;
             return y;
         }
     };
 
-    // The group gain of four bands that all follow the same control: LOW, MID or HIGH.
+    // The group gain of bands that all follow the same control: LOW, MID or HIGH.
     struct SharedGain
     {
         const double* values;
@@ -299,7 +348,7 @@ struct VocoderEngine::Kernel
         }
     };
 
-    // Four bands on both sides of a group boundary: each lane takes its own.
+    // Bands on both sides of a boundary between LOW, MID and HIGH: each lane takes its own.
     struct LaneGains
     {
         const Chunk& chunk;
@@ -320,7 +369,7 @@ struct VocoderEngine::Kernel
         }
     };
 
-    /** Samples begin to end of one channel (0 left, 1 right) of four bands: analysis,
+    /** Samples begin to end of one channel (0 left, 1 right) of the group's bands: analysis,
         envelope, carrier and weighted product, which goes to the chunk's bandProducts.
     */
     template <typename Filters, typename Gains>
@@ -364,7 +413,7 @@ struct VocoderEngine::Kernel
         states.envelopes[channel] = envelope;
     }
 
-    /** Runs one channel of four bands through the chunk, and adds their weighted
+    /** Runs one channel of the group's bands through the chunk, and adds their weighted
         products to the channel's sum.
     */
     template <typename Gains>
@@ -387,12 +436,16 @@ struct VocoderEngine::Kernel
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto* p = chunk.bandProducts[j];
-            sum[j] = (((sum[j] + p[0]) + p[1]) + p[2]) + p[3];
+            auto s = sum[j];
+
+            for (int lane = 0; lane < lanes; ++lane)
+                s = s + chunk.bandProducts[j][lane];
+
+            sum[j] = s;
         }
     }
 
-    /** Bands firstBand to firstBand + 3 through the chunk, left and (unless mono) right. */
+    /** The group of bands from firstBand through the chunk, left and (unless mono) right. */
     [[gnu::always_inline]] static inline void runGroupBody (VocoderEngine& engine, int firstBand, const double* const* carriers,
                                                             int numSamples, const BandMode& mode, bool mono)
     {
@@ -626,11 +679,16 @@ void VocoderEngine::processBlock (const double* modulatorL, const double* modula
                                   const Controls& controls, double sampleRate, bool mono)
 {
     const auto mode = getBandMode (band8, band16, band32);
-    auto* runGroup = &Kernel::runGroupPortable;
+    // Two bands a group fill the baseline's 128-bit registers, four fill AVX2's.
+    auto* runGroup = &Kernel<2>::runGroupPortable;
+    auto bandsPerGroup = 2;
 
    #if TESSAPHONE_AVX2_KERNEL
     if (instructions == Instructions::avx2)
-        runGroup = &Kernel::runGroupAvx2;
+    {
+        runGroup = &Kernel<4>::runGroupAvx2;
+        bandsPerGroup = 4;
+    }
    #endif
 
     for (int start = 0; start < numSamples; start += chunkSize)
@@ -647,7 +705,7 @@ void VocoderEngine::processBlock (const double* modulatorL, const double* modula
         for (int channel = 0; channel < numChannels; ++channel)
             std::fill (chunk.sum[channel], chunk.sum[channel] + count, 0.0);
 
-        for (int firstBand = 0; firstBand < mode.numBands; firstBand += Kernel::lanes)
+        for (int firstBand = 0; firstBand < mode.numBands; firstBand += bandsPerGroup)
             runGroup (*this, firstBand, carriers, count, mode, mono);
 
         for (int channel = 0; channel < numChannels; ++channel)

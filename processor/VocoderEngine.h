@@ -10,9 +10,10 @@
     avoids repeating work whose result it already has. Each section keeps its
     coefficients divided by a0 from its design, the envelope coefficients and gains
     are recomputed only when their inputs change, designBands() skips a design that
-    is already in place, and processBlock() runs four neighbouring bands side by
-    side in vector registers (AVX2 where the processor has it). The output is the
-    same, bit for bit, as dividing and exponentiating at every sample.
+    is already in place, and processBlock() runs neighbouring bands side by side in
+    vector registers (four at a time with AVX2 where the processor has it, else
+    two). The output is the same, bit for bit, as dividing and exponentiating at
+    every sample.
 */
 class VocoderEngine
 {
@@ -107,6 +108,12 @@ public:
     /** True when any filter state or envelope has overflowed to infinity or NaN. */
     bool hasNonFiniteState() const;
 
+    /*  Every section's coefficients as designed, and its states, indexed [band][slot];
+        envelopes per band. The kernel reads the states and envelopes here and writes
+        them back at every call. It steps with the quotients that setCoefficients()
+        keeps, so coefficients are changed through it (or the designs), never by
+        writing these members.
+    */
     double a0[maxBands][numSlots], a1[maxBands][numSlots], a2[maxBands][numSlots];
     double b0[maxBands][numSlots], b1[maxBands][numSlots], b2[maxBands][numSlots];
     double x1[maxBands][numSlots], x2[maxBands][numSlots];
@@ -121,6 +128,7 @@ public:
     Instructions instructions;
 
 private:
+    template <int bandsPerGroup>
     struct Kernel;
 
     /** The last argument and result of a costly function, so that the function is
@@ -163,7 +171,7 @@ private:
         double modulator[2][chunkSize];          // gained by IN, left and right
         double release[chunkSize];
         double low[chunkSize], mid[chunkSize], high[chunkSize], out[chunkSize];
-        double bandProducts[chunkSize][4];       // one group of four bands
+        double bandProducts[chunkSize][4];       // one group of (up to four) bands
         double sum[2][chunkSize];                 // over the bands, left and right
     };
 
