@@ -717,16 +717,17 @@ void VocoderEngine::processBlock (const double* modulatorL, const double* modula
 bool VocoderEngine::hasNonFiniteState() const
 {
     // Infinities and NaNs have every exponent bit set, and then adding one to the
-    // exponent carries into the sign bit. Integer arithmetic without an early exit:
-    // the compiler vectorises it, which matters when blocks are short.
-    constexpr std::uint64_t exponent = 0x7ffULL << 52, exponentOne = 1ULL << 52, sign = 1ULL << 63;
-    std::uint64_t carries = 0;
+    // exponent carries into the sign bit: integer arithmetic on two values at a
+    // time, without an early exit, which matters when blocks are short.
+    using Bits = unsigned long long __attribute__ ((vector_size (16)));
+    constexpr auto exponent = 0x7ffULL << 52, exponentOne = 1ULL << 52;
+    Bits carries {};
 
-    auto check = [&] (const double* values, int count)
+    auto check = [&carries] (const double* values, int count)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; i += 2)
         {
-            std::uint64_t bits;
+            Bits bits;
             std::memcpy (&bits, values + i, sizeof (bits));
             carries |= (bits & exponent) + exponentOne;
         }
@@ -738,5 +739,5 @@ bool VocoderEngine::hasNonFiniteState() const
 
     check (envL, maxBands);
     check (envR, maxBands);
-    return (carries & sign) != 0;
+    return ((carries[0] | carries[1]) >> 63) != 0;
 }
