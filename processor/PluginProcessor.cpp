@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -11,12 +12,11 @@ constexpr double flushThreshold = 1.0e-15;
 
 // Tiny samples would only feed denormals into the filters; non-finite ones would
 // poison every filter state for the rest of the session. Both enter as silence.
+// (Comparisons that a NaN fails, with no branch: the loops over a block vectorise.)
 double cleanInput (double sample)
 {
-    if (std::abs (sample) < flushThreshold || ! std::isfinite (sample))
-        return 0.0;
-
-    return sample;
+    const auto magnitude = std::abs (sample);
+    return magnitude >= flushThreshold && magnitude <= std::numeric_limits<double>::max() ? sample : 0.0;
 }
 
 // A switch counts as on from 0.5 up, whatever value a host has stored in it.
@@ -172,7 +172,10 @@ void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
             stretch.carrierR[j] = cleanInput (carrierRight[start + j]);
             stretch.modulatorL[j] = cleanInput (left[start + j]);
             stretch.modulatorR[j] = cleanInput (right[start + j]);
+        }
 
+        for (int j = 0; j < count; ++j)
+        {
             stretch.low[j] = (double) lowParam->get();
             stretch.mid[j] = (double) midParam->get();
             stretch.high[j] = (double) highParam->get();
