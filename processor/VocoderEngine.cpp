@@ -540,6 +540,8 @@ VocoderEngine::VocoderEngine()
 
 void VocoderEngine::reset()
 {
+    // Zero coefficients keep 0 / 0 as their quotients: a section stepped before it is
+    // designed gives NaN, as dividing by its a0 of 0 at the step would.
     for (int band = 0; band < maxBands; ++band)
         for (int slot = 0; slot < numSlots; ++slot)
             setCoefficients (band, slot, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);

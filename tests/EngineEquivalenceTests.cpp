@@ -333,20 +333,21 @@ std::vector<Instructions> supportedInstructions()
 
 TEST_CASE ("The engine's output and states match the plain arithmetic bit for bit", "[engine][equivalence]")
 {
+    struct Run
+    {
+        unsigned seed;
+        int numSamples;
+        bool withOverload;
+    };
+
+    const Run runs[] { { 1, 60000, false }, { 2, 60000, false }, { 3, 60000, false }, { 11, 40000, true } };
+
     for (auto instructions : supportedInstructions())
     {
         INFO ((instructions == Instructions::avx2 ? "AVX2" : "portable") << " instructions");
 
-        SECTION ("finite signals")
-        {
-            for (unsigned seed = 1; seed <= 3; ++seed)
-                compareEngines (instructions, seed, 60000, false);
-        }
-
-        SECTION ("with overloads, infinities and NaNs")
-        {
-            compareEngines (instructions, 11, 40000, true);
-        }
+        for (const auto& run : runs)
+            compareEngines (instructions, run.seed, run.numSamples, run.withOverload);
     }
 }
 
