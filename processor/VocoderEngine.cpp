@@ -69,11 +69,6 @@ double VocoderEngine::CachedResult::get (double x, Function&& function)
 }
 
 //==============================================================================
-// The vector helpers below never cross a call boundary (they are always inlined),
-// so the note that passing AVX vectors without AVX changes the ABI does not apply.
-// GCC reports it at the end of the file, so it stays off from here on.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace
 {
 // Doubles side by side in one register, and integers of the same width.
