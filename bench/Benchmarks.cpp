@@ -182,15 +182,25 @@ private:
     std::map<std::string, std::map<std::string, double>> results;
 };
 
+// The first processor's model name, family, model and stepping from /proc/cpuinfo.
 std::string processorModel()
 {
     std::ifstream cpuinfo ("/proc/cpuinfo");
+    std::map<std::string, std::string> fields;
 
-    for (std::string line; std::getline (cpuinfo, line);)
-        if (line.rfind ("model name", 0) == 0)
-            return line.substr (line.find (':') + 2);
+    for (std::string line; std::getline (cpuinfo, line) && ! line.empty();)
+    {
+        const auto colon = line.find (':');
 
-    return "unknown";
+        if (colon != std::string::npos)
+            fields[juce::String (line.substr (0, colon)).trim().toStdString()] = juce::String (line.substr (colon + 1)).trim().toStdString();
+    }
+
+    if (fields.count ("model name") == 0)
+        return "unknown";
+
+    return fields["model name"] + " (family " + fields["cpu family"] + ", model " + fields["model"]
+           + ", stepping " + fields["stepping"] + ")";
 }
 
 void printSummary (const SummaryReporter& summary)
