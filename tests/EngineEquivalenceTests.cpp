@@ -319,6 +319,11 @@ void compareEngines (Instructions instructions, unsigned seed, int totalSamples,
     }
 }
 
+const char* nameOf (Instructions instructions)
+{
+    return instructions == Instructions::avx2 ? "AVX2" : "portable";
+}
+
 std::vector<Instructions> supportedInstructions()
 {
     std::vector<Instructions> result;
@@ -344,7 +349,7 @@ TEST_CASE ("The engine's output and states match the plain arithmetic bit for bi
 
     for (auto instructions : supportedInstructions())
     {
-        INFO ((instructions == Instructions::avx2 ? "AVX2" : "portable") << " instructions");
+        INFO (nameOf (instructions) << " instructions");
 
         for (const auto& run : runs)
             compareEngines (instructions, run.seed, run.numSamples, run.withOverload);
@@ -411,12 +416,13 @@ struct BusLayout
 /** Runs the shipped processor and the reference block routine on the same blocks, with
     parameters, sample rate and precision changing between blocks.
 */
-void compareProcessors (const BusLayout& layout, unsigned seed, int totalSamples)
+void compareProcessors (Instructions instructions, const BusLayout& layout, unsigned seed, int totalSamples)
 {
     Dice dice (seed);
     auto sampleRate = dice.pick (sampleRates);
     auto processor = testing::makeProcessor (sampleRate, 512, layout.main, layout.sidechain);
     REQUIRE (processor != nullptr);
+    processor->engine->instructions = instructions;
     ReferenceEngine reference;
     SignalSource source (seed, sampleRate);
     juce::MidiBuffer midi;
@@ -507,8 +513,12 @@ TEST_CASE ("The processor's blocks match the plain block routine bit for bit", "
         { "stereo with the sidechain off", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled() },
     };
 
-    unsigned seed = 100;
+    for (auto instructions : supportedInstructions())
+    {
+        INFO (nameOf (instructions) << " instructions");
+        unsigned seed = 100;
 
-    for (const auto& layout : layouts)
-        compareProcessors (layout, ++seed, 40000);
+        for (const auto& layout : layouts)
+            compareProcessors (instructions, layout, ++seed, 40000);
+    }
 }
