@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -80,6 +79,7 @@ struct Vectors<2>
 {
     using Double = double __attribute__ ((vector_size (16)));
     using Integer = long long __attribute__ ((vector_size (16)));
+    using Bits = unsigned long long __attribute__ ((vector_size (16)));
 };
 
 template <>
@@ -87,6 +87,7 @@ struct Vectors<4>
 {
     using Double = double __attribute__ ((vector_size (32)));
     using Integer = long long __attribute__ ((vector_size (32)));
+    using Bits = unsigned long long __attribute__ ((vector_size (32)));
 };
 } // namespace
 
@@ -468,6 +469,49 @@ struct VocoderEngine::Kernel
         states.store (engine, firstBand);
     }
 
+    /*  Infinities and NaNs have every exponent bit set, and then adding one to the
+        exponent carries into the sign bit: integer arithmetic on whole vectors, with
+        no early exit, which matters when blocks are short.
+    */
+    [[gnu::always_inline]] static inline bool hasNonFiniteStateBody (const VocoderEngine& engine)
+    {
+        using Bits = typename Vectors<lanes>::Bits;
+        const auto exponent = Bits {} + (0x7ffULL << 52), exponentOne = Bits {} + (1ULL << 52);
+        Bits carries {};
+
+        auto check = [&] (const double* values, int count) __attribute__ ((always_inline))
+        {
+            for (int i = 0; i < count; i += lanes)
+                carries |= ((Bits) load (values + i) & exponent) + exponentOne;
+        };
+
+        for (auto* table : { engine.x1, engine.x2, engine.y1, engine.y2 })
+            for (int band = 0; band < maxBands; ++band)
+                check (table[band], numSlots);
+
+        check (engine.envL, maxBands);
+        check (engine.envR, maxBands);
+
+        auto any = carries[0];
+
+        for (int lane = 1; lane < lanes; ++lane)
+            any |= carries[lane];
+
+        return (any >> 63) != 0;
+    }
+
+    static bool hasNonFiniteStatePortable (const VocoderEngine& engine)
+    {
+        return hasNonFiniteStateBody (engine);
+    }
+
+   #if TESSAPHONE_AVX2_KERNEL
+    [[gnu::target ("avx2")]] static bool hasNonFiniteStateAvx2 (const VocoderEngine& engine)
+    {
+        return hasNonFiniteStateBody (engine);
+    }
+   #endif
+
     static void runGroupPortable (VocoderEngine& engine, int firstBand, const double* const* carriers,
                                   int numSamples, const BandMode& mode, bool mono)
     {
@@ -713,28 +757,10 @@ void VocoderEngine::processBlock (const double* modulatorL, const double* modula
 
 bool VocoderEngine::hasNonFiniteState() const
 {
-    // Infinities and NaNs have every exponent bit set, and then adding one to the
-    // exponent carries into the sign bit: integer arithmetic on two values at a
-    // time, without an early exit, which matters when blocks are short.
-    using Bits = unsigned long long __attribute__ ((vector_size (16)));
-    constexpr auto exponent = 0x7ffULL << 52, exponentOne = 1ULL << 52;
-    Bits carries {};
+   #if TESSAPHONE_AVX2_KERNEL
+    if (instructions == Instructions::avx2)
+        return Kernel<4>::hasNonFiniteStateAvx2 (*this);
+   #endif
 
-    auto check = [&carries] (const double* values, int count)
-    {
-        for (int i = 0; i < count; i += 2)
-        {
-            Bits bits;
-            std::memcpy (&bits, values + i, sizeof (bits));
-            carries |= (bits & exponent) + exponentOne;
-        }
-    };
-
-    for (auto* table : { x1, x2, y1, y2 })
-        for (int band = 0; band < maxBands; ++band)
-            check (table[band], numSlots);
-
-    check (envL, maxBands);
-    check (envR, maxBands);
-    return ((carries[0] | carries[1]) >> 63) != 0;
+    return Kernel<2>::hasNonFiniteStatePortable (*this);
 }

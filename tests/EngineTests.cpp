@@ -317,24 +317,31 @@ TEST_CASE ("hasNonFiniteState spots an infinity or a NaN in any state or envelop
     constexpr auto inf = std::numeric_limits<double>::infinity();
     const double badValues[] { inf, -inf, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN() };
 
-    VocoderEngine engine;
-    CHECK_FALSE (engine.hasNonFiniteState());
-
-    // The largest finite values and the denormals are still fine.
-    engine.y1[31][7] = std::numeric_limits<double>::max();
-    engine.x2[0][0] = -std::numeric_limits<double>::max();
-    engine.envR[5] = std::numeric_limits<double>::denorm_min();
-    CHECK_FALSE (engine.hasNonFiniteState());
-
-    for (auto bad : badValues)
+    for (auto instructions : { VocoderEngine::Instructions::portable, VocoderEngine::Instructions::avx2 })
     {
-        for (auto* state : { &engine.x1[0][0], &engine.x2[17][3], &engine.y1[31][7], &engine.y2[8][4],
-                             &engine.envL[0], &engine.envR[31] })
+        if (! VocoderEngine::isSupported (instructions))
+            continue;
+
+        VocoderEngine engine;
+        engine.instructions = instructions;
+        CHECK_FALSE (engine.hasNonFiniteState());
+
+        // The largest finite values and the denormals are still fine.
+        engine.y1[31][7] = std::numeric_limits<double>::max();
+        engine.x2[0][0] = -std::numeric_limits<double>::max();
+        engine.envR[5] = std::numeric_limits<double>::denorm_min();
+        CHECK_FALSE (engine.hasNonFiniteState());
+
+        for (auto bad : badValues)
         {
-            const auto kept = *state;
-            *state = bad;
-            CHECK (engine.hasNonFiniteState());
-            *state = kept;
+            for (auto* state : { &engine.x1[0][0], &engine.x2[17][3], &engine.y1[31][7], &engine.y2[8][4],
+                                 &engine.envL[0], &engine.envR[31] })
+            {
+                const auto kept = *state;
+                *state = bad;
+                CHECK (engine.hasNonFiniteState());
+                *state = kept;
+            }
         }
     }
 }
