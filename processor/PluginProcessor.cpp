@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace
@@ -12,12 +13,11 @@ constexpr double flushThreshold = 1.0e-15;
 
 // Tiny samples would only feed denormals into the filters; non-finite ones would
 // poison every filter state for the rest of the session. Both enter as silence.
+// (Comparisons that a NaN fails, with no branch: the loops over a block vectorise.)
 double cleanInput (double sample)
 {
-    if (std::abs (sample) < flushThreshold || ! std::isfinite (sample))
-        return 0.0;
-
-    return sample;
+    const auto magnitude = std::abs (sample);
+    return magnitude >= flushThreshold && magnitude <= std::numeric_limits<double>::max() ? sample : 0.0;
 }
 
 // A switch counts as on from 0.5 up, whatever value a host has stored in it.
@@ -157,30 +157,39 @@ void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
     const auto band32 = isOn (*band32Param);
 
     const auto numBands = VocoderEngine::getBandMode (band8, band16, band32).numBands;
-    const auto* table = band32 ? engine->bandFreqs32 : (band16 ? engine->bandFreqs16 : engine->bandFreqs8);
-    const auto formantFactor = (double) formantParam->get() + 0.5;
+    engine->designBands (sampleRate, numBands, (double) formantParam->get() + 0.5);
 
-    for (int band = 0; band < numBands; ++band)
+    // The engine takes the block in stretches, each with its inputs and the
+    // parameter values of every one of its samples.
+    auto& stretch = engineInput;
+    const VocoderEngine::Controls controls { stretch.low, stretch.mid, stretch.high,
+                                             stretch.in, stretch.release, stretch.out };
+
+    for (int start = 0; start < numSamples; start += EngineInput::maxSamples)
     {
-        const auto f = table[band];
-        engine->setBandFilter (sampleRate, f, 1.5, band, 0);
-        engine->setBandFilter (sampleRate, f, 1.5, band, 1);
-        engine->setBandFilter (sampleRate, formantFactor * f, 1.0, band, 2);
-        engine->setBandFilter (sampleRate, formantFactor * f, 1.0, band, 3);
-    }
+        const auto count = juce::jmin (EngineInput::maxSamples, numSamples - start);
 
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const auto cL = cleanInput (carrierLeft[j]);
-        const auto cR = cleanInput (carrierRight[j]);
-        const auto mL = cleanInput (left[j]);
-        const auto mR = cleanInput (right[j]);
+        for (int j = 0; j < count; ++j)
+        {
+            stretch.carrierL[j] = cleanInput (carrierLeft[start + j]);
+            stretch.carrierR[j] = cleanInput (carrierRight[start + j]);
+            stretch.modulatorL[j] = cleanInput (left[start + j]);
+            stretch.modulatorR[j] = cleanInput (right[start + j]);
+        }
 
-        engine->processSample (mL, mR, cL, cR, left[j], right[j],
-                               band8, band16, band32,
-                               (double) lowParam->get(), (double) midParam->get(), (double) highParam->get(),
-                               (double) inParam->get(), (double) releaseParam->get(), (double) outParam->get(),
-                               sampleRate, mono);
+        for (int j = 0; j < count; ++j)
+        {
+            stretch.low[j] = (double) lowParam->get();
+            stretch.mid[j] = (double) midParam->get();
+            stretch.high[j] = (double) highParam->get();
+            stretch.in[j] = (double) inParam->get();
+            stretch.release[j] = (double) releaseParam->get();
+            stretch.out[j] = (double) outParam->get();
+        }
+
+        engine->processBlock (stretch.modulatorL, stretch.modulatorR, stretch.carrierL, stretch.carrierR,
+                              left + start, right + start, count, band8, band16, band32,
+                              controls, sampleRate, mono);
     }
 
     // An enormous but finite input can still overflow the filters or the products

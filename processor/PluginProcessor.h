@@ -73,6 +73,20 @@ public:
 private:
     juce::AudioBuffer<double> floatConversionBuffer;
 
+    // One stretch of a block as it enters the engine: the flushed input samples and
+    // the continuous parameters as read at each sample.
+    struct EngineInput
+    {
+        static constexpr int maxSamples = 128;
+
+        double modulatorL[maxSamples], modulatorR[maxSamples];
+        double carrierL[maxSamples], carrierR[maxSamples];
+        double low[maxSamples], mid[maxSamples], high[maxSamples];
+        double in[maxSamples], release[maxSamples], out[maxSamples];
+    };
+
+    EngineInput engineInput;
+
     juce::AudioParameterFloat* addKnob (const juce::String& id, const juce::String& name);
 
     void startUpdateCheck();

@@ -171,12 +171,7 @@ TEST_CASE ("The envelope rises to 99 % in 5 ms and falls to 1 % in 50 + 200 x RE
         designBands (engine, false, true);
 
         for (auto slot : { 0, 4 })
-        {
-            engine.a0[0][slot] = 1.0;
-            engine.a1[0][slot] = engine.a2[0][slot] = 0.0;
-            engine.b0[0][slot] = 1.0;
-            engine.b1[0][slot] = engine.b2[0][slot] = 0.0;
-        }
+            engine.setCoefficients (0, slot, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
     };
 
     VocoderEngine engine;
@@ -315,4 +310,38 @@ TEST_CASE ("Designs are held below Nyquist, so the top bands stay stable at low 
     const auto w0 = (16537.5 * 6.283185307179586) / 44100.0;
     CHECK (engine.a0[0][0] == std::sin (w0) / 2.0 + 1.0);
     CHECK (engine.a1[0][0] == std::cos (w0) * -2.0);
+}
+
+TEST_CASE ("hasNonFiniteState spots an infinity or a NaN in any state or envelope", "[engine]")
+{
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    const double badValues[] { inf, -inf, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN() };
+
+    for (auto instructions : { VocoderEngine::Instructions::portable, VocoderEngine::Instructions::avx2 })
+    {
+        if (! VocoderEngine::isSupported (instructions))
+            continue;
+
+        VocoderEngine engine;
+        engine.instructions = instructions;
+        CHECK_FALSE (engine.hasNonFiniteState());
+
+        // The largest finite values and the denormals are still fine.
+        engine.y1[31][7] = std::numeric_limits<double>::max();
+        engine.x2[0][0] = -std::numeric_limits<double>::max();
+        engine.envR[5] = std::numeric_limits<double>::denorm_min();
+        CHECK_FALSE (engine.hasNonFiniteState());
+
+        for (auto bad : badValues)
+        {
+            for (auto* state : { &engine.x1[0][0], &engine.x2[17][3], &engine.y1[31][7], &engine.y2[8][4],
+                                 &engine.envL[0], &engine.envR[31] })
+            {
+                const auto kept = *state;
+                *state = bad;
+                CHECK (engine.hasNonFiniteState());
+                *state = kept;
+            }
+        }
+    }
 }

@@ -90,4 +90,55 @@ inline double decibels (double powerRatio)
 {
     return 10.0 * std::log10 (powerRatio);
 }
+/** A voice-like modulator: a buzzing glottal source with breath noise through three
+    formant resonators that move from vowel to vowel, five syllables a second, with a
+    silent gap after every third syllable.
+*/
+inline std::vector<double> voice (int numSamples, double sampleRate, unsigned seed)
+{
+    constexpr double vowels[][3] { { 730, 1090, 2440 }, { 270, 2290, 3010 }, { 300, 870, 2240 },
+                                   { 530, 1840, 2480 }, { 570, 840, 2410 } };
+    constexpr double bandwidth = 90.0;
+
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> breath (-1.0, 1.0);
+    std::vector<double> out ((size_t) numSamples);
+    double resonators[3][2] {};
+    auto phase = 0.0;
+
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const auto t = (double) i / sampleRate;
+        const auto syllable = (int) (t * 5.0);
+        const auto withinSyllable = t * 5.0 - syllable;
+        const auto& vowel = vowels[syllable % 5];
+
+        phase += (120.0 + 30.0 * std::sin (2.0 * pi * 0.7 * t)) / sampleRate;
+        auto excitation = 0.05 * breath (rng);
+
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            excitation += 1.0;
+        }
+
+        auto sample = 0.0;
+
+        for (int f = 0; f < 3; ++f)
+        {
+            const auto radius = std::exp (-pi * bandwidth / sampleRate);
+            const auto y = excitation + 2.0 * radius * std::cos (2.0 * pi * vowel[f] / sampleRate) * resonators[f][0]
+                           - radius * radius * resonators[f][1];
+            resonators[f][1] = resonators[f][0];
+            resonators[f][0] = y;
+            sample += y / (f + 1);
+        }
+
+        const auto level = syllable % 4 == 3 ? 0.0 : std::pow (std::sin (pi * withinSyllable), 2.0);
+        out[i] = 0.02 * level * sample;
+    }
+
+    return out;
+}
+
 } // namespace testing
