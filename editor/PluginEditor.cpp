@@ -21,6 +21,11 @@ constexpr int badgeSize = 24;
 // Parameter names are compared at most this long, as hosts see them.
 constexpr int maxParameterNameLength = 100;
 
+// Results of the update prompt's and the about window's buttons.
+constexpr int acceptResult = 1;
+constexpr int declineResult = 2;
+constexpr int okResult = 1;
+
 struct ReadOutPlace
 {
     int x, y;
@@ -393,7 +398,7 @@ void TessaphoneAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == &logoButton || button == &notificationButton)
     {
-        // The about window, or the update prompt while a newer version is known, opens here.
+        showAboutWindowOrUpdatePrompt();
         return;
     }
 
@@ -429,6 +434,125 @@ void TessaphoneAudioProcessorEditor::selectBand (juce::Button& clicked, juce::Au
         if (other != nullptr && other != &clicked)
             if (auto* otherParam = findBoolParameter (*other))
                 writeSwitch (*otherParam, false);
+}
+
+//==============================================================================
+// About window and update prompt
+
+TessaphoneAudioProcessorEditor::TextLanguage TessaphoneAudioProcessorEditor::textLanguageFor (const juce::String& displayLanguage)
+{
+    return displayLanguage.startsWith ("ja") ? TextLanguage::japanese : TextLanguage::english;
+}
+
+TessaphoneAudioProcessorEditor::AboutTexts TessaphoneAudioProcessorEditor::aboutTextsIn (TextLanguage language)
+{
+    const juce::String productName (JucePlugin_Name);
+    const juce::String maker (JucePlugin_Manufacturer);
+    const auto japanese = language == TextLanguage::japanese;
+
+    // Sound design, user-interface design, development, distribution.
+    juce::StringArray credits;
+
+    if (japanese)
+        credits = { juce::String::fromUTF8 ("サウンドデザイン：") + maker, juce::String::fromUTF8 ("UIデザイン：") + maker,
+                    juce::String::fromUTF8 ("開発：") + maker, juce::String::fromUTF8 ("販売：") + maker };
+    else
+        credits = { "Sound design: " + maker, "User-interface design: " + maker, "Development: " + maker,
+                    "Distribution: " + maker };
+
+    juce::String text;
+    text << "Version:" << JucePlugin_VersionString << "\n\n";
+
+    for (const auto& line : credits)
+        text << line << "\n";
+
+    // The same English line in both languages.
+    text << "\nCopyright (C) " << maker << ". All rights reserved.";
+
+    return { japanese ? productName + juce::String::fromUTF8 ("について") : "About " + productName, text };
+}
+
+TessaphoneAudioProcessorEditor::PromptTexts TessaphoneAudioProcessorEditor::promptTextsIn (TextLanguage language)
+{
+    const juce::String productName (JucePlugin_Name);
+
+    if (language == TextLanguage::japanese)
+        return { juce::String::fromUTF8 ("新しいバージョンの") + productName + juce::String::fromUTF8 ("がリリースされています"),
+                 juce::String::fromUTF8 ("Webサイトから新しいバージョンを入手しますか？ "),
+                 juce::String::fromUTF8 ("はい"),
+                 juce::String::fromUTF8 ("いいえ") };
+
+    return { "New " + productName + " is released",
+             "Do you want to get the new version ? ",
+             "Yes, open the webpage",
+             "No, check later" };
+}
+
+void TessaphoneAudioProcessorEditor::showAboutWindowOrUpdatePrompt()
+{
+    // The language is read at every click; the flag too, not the badge, which may not show it yet.
+    const auto language = textLanguageFor (juce::SystemStats::getDisplayLanguage());
+    const auto about = aboutTextsIn (language);
+
+    if (processorRef.updateAvailable.load())
+        showUpdatePrompt (about.title, about.text, language);
+    else
+        showAboutWindow (about.title, about.text);
+}
+
+// The windows answer later, from the message loop. The host may have closed the editor
+// by then (which deletes the window and ends its modal state with 0): the callbacks
+// reach the editor through a safe pointer and do nothing once it is gone.
+
+void TessaphoneAudioProcessorEditor::showUpdatePrompt (const juce::String& aboutTitle, const juce::String& aboutText,
+                                                       TextLanguage language)
+{
+    const auto texts = promptTextsIn (language);
+
+    // The new prompt is stored before the previous one, hidden since its answer, is deleted.
+    updatePrompt = std::make_unique<juce::AlertWindow> (texts.title, texts.message, juce::MessageBoxIconType::WarningIcon, nullptr);
+    updatePrompt->addButton (texts.acceptButton, acceptResult, juce::KeyPress(), juce::KeyPress());
+    updatePrompt->addButton (texts.declineButton, declineResult, juce::KeyPress(), juce::KeyPress());
+
+    const juce::Component::SafePointer<TessaphoneAudioProcessorEditor> safeEditor (this);
+
+    auto answered = [safeEditor, aboutTitle, aboutText] (int result)
+    {
+        auto* editor = safeEditor.getComponent();
+
+        if (editor == nullptr)
+            return;
+
+        editor->updatePrompt->setVisible (false);
+
+        // The badge stays: the flag says a newer version exists, whatever the answer.
+        if (result == acceptResult)
+            juce::URL (JucePlugin_ManufacturerWebsite).launchInDefaultBrowser();
+        else
+            editor->showAboutWindow (aboutTitle, aboutText); // declined, or closed with Escape (0)
+    };
+
+    updatePrompt->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answered)), false);
+    updatePrompt->grabKeyboardFocus();
+}
+
+void TessaphoneAudioProcessorEditor::showAboutWindow (const juce::String& title, const juce::String& text)
+{
+    // The new window is stored before the previous one, hidden since it was closed, is deleted.
+    aboutWindow = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
+    aboutWindow->addButton ("  OK  ", okResult, juce::KeyPress(), juce::KeyPress());
+    aboutWindow->setMessage (text);
+
+    const juce::Component::SafePointer<TessaphoneAudioProcessorEditor> safeEditor (this);
+
+    auto closed = [safeEditor] (int)
+    {
+        if (auto* editor = safeEditor.getComponent())
+            editor->aboutWindow->setVisible (false);
+    };
+
+    aboutWindow->enterModalState (true, juce::ModalCallbackFunction::create (std::move (closed)), false);
+    aboutWindow->grabKeyboardFocus();
 }
 
 //==============================================================================

@@ -53,6 +53,35 @@ public:
     */
     static juce::String typefaceForDisplayLanguage (const juce::String& displayLanguage);
 
+    //==============================================================================
+    /** The language of the about window and the update prompt. */
+    enum class TextLanguage
+    {
+        english,
+        japanese
+    };
+
+    /** Japanese for a display language name starting with "ja" (as "ja-JP"; the test is
+        case-sensitive), English for any other, Chinese included.
+    */
+    static TextLanguage textLanguageFor (const juce::String& displayLanguage);
+
+    struct AboutTexts
+    {
+        juce::String title, text;
+    };
+
+    struct PromptTexts
+    {
+        juce::String title, message, acceptButton, declineButton;
+    };
+
+    /** The about window's title, and its text: the version, an empty line, the credits,
+        an empty line and the copyright notice.
+    */
+    static AboutTexts aboutTextsIn (TextLanguage);
+    static PromptTexts promptTextsIn (TextLanguage);
+
 private:
     //==============================================================================
     enum ReadOut
@@ -85,6 +114,10 @@ private:
     juce::AudioParameterBool* findBoolParameter (const juce::Component&) const;
     void selectBand (juce::Button& clicked, juce::AudioParameterBool&);
 
+    void showAboutWindowOrUpdatePrompt();
+    void showUpdatePrompt (const juce::String& aboutTitle, const juce::String& aboutText, TextLanguage);
+    void showAboutWindow (const juce::String& title, const juce::String& text);
+
     //==============================================================================
     TessaphoneAudioProcessor& processorRef;
 
@@ -107,7 +140,8 @@ private:
     std::array<double, numReadOuts> displayValues {};
     juce::ImageButton notificationButton;
 
-    // The update prompt and the about window, opened from the logo and the badge.
+    // The update prompt and the about window, opened from the logo and the badge. Each
+    // stays here, hidden once answered, until the next one of its kind replaces it.
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
 

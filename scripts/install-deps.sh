@@ -9,6 +9,7 @@ packages=(
     libcurl4-openssl-dev                    # update check
     catch2 libbenchmark-dev                 # tests and benchmark
     xvfb xauth xdotool x11-apps imagemagick # editor tests in real windows, screenshots
+    locales                                 # a test builds a display language of its own
 )
 
 missing=()

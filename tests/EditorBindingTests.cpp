@@ -326,8 +326,10 @@ TEST_CASE ("The badge follows the update flag only while the editor shows", "[ed
     e.editor.removeFromDesktop();
 }
 
-TEST_CASE ("Clicks on the logo and the badge change no parameter", "[editor][binding]")
+TEST_CASE ("Clicks on the logo and the badge change no parameter", "[editor][binding][window]")
 {
+    REQUIRE_DISPLAY(); // they open the about window
+
     Editor e;
     ParameterRecorder recorder (e.processor);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor as a host shows it: our test host loads the built VST3 module and opens its
 # editor in a real window; xdotool clicks and drags it with real X mouse events; the host
-# reports the parameter gestures and values it receives, and a screenshot is kept.
+# reports the parameter gestures and values it receives, and a screenshot is kept. A click
+# on the logo opens the about window, which keeps further clicks away and closes with Return.
 #
 # Usage: editor_window_test.sh <host executable> <Tessaphone.vst3> <artefact folder>
 set -euo pipefail
@@ -54,9 +55,58 @@ xdotool mousemove $(host_at 470 630)
 sleep 0.5
 import -window root -crop "480x640+$host_x+$host_y" +repage "$artefacts/editor-window-test.png"
 
+# The logo opens the about window. The test build asks 127.0.0.1 for updates, where no server
+# answers during this test; should one answer, the update prompt comes first: Escape declines
+# it, which opens the about window too.
+visible_window()
+{
+    xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1
+}
+
+wait_for_window()
+{
+    local id
+    for _ in $(seq 1 50); do
+        id="$(visible_window "$1")"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+logo="$(host_at 300 26)"
+xdotool mousemove $logo click 1
+window="$(wait_for_window '^(About Tessaphone|New Tessaphone is released)$')" \
+    || host_fail "a click on the logo showed neither the about window nor the update prompt"
+
+if [ -n "$(visible_window '^New Tessaphone is released$')" ]; then
+    xdotool windowfocus --sync "$window" key Escape
+fi
+
+about="$(wait_for_window '^About Tessaphone$')" || host_fail "no about window"
+
+# While it is open, clicks on the editor reach nothing.
+xdotool mousemove $logo click 1
+sleep 0.5
+[ "$(xdotool search --name '^About Tessaphone$' | wc -l)" -eq 1 ] \
+    || host_fail "a click while the about window was open built another"
+import -window "$about" "$artefacts/about-window.png"
+
+# Return presses its only button: the window hides.
+xdotool windowfocus --sync "$about" key Return
+for _ in $(seq 1 50); do
+    [ -z "$(visible_window '^About Tessaphone$')" ] && break
+    sleep 0.1
+done
+[ -z "$(visible_window '^About Tessaphone$')" ] || host_fail "Return did not close the about window"
+
 host_command params
 sleep 0.5
 stop_host
+
+# The blocked click played JUCE's alert sound, on Linux a BEL on stdout; it belongs to no line.
+grep -q $'\a' "$log" || host_fail "the click while the about window was open played no alert sound"
+sed -i 's/\x07//g' "$log"
 
 expect()
 {
