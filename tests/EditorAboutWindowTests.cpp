@@ -134,7 +134,7 @@ void checkDrawsLike (juce::AlertWindow& shown, const juce::String& title, const 
     const juce::Rectangle<int> textArea (0, 0, shown.getWidth(), top);
     const auto shownImage = shown.createComponentSnapshot (shown.getLocalBounds());
     const auto expectedImage = expected.createComponentSnapshot (expected.getLocalBounds());
-    CHECK (differingPixels (shownImage, expectedImage, textArea) == 0);
+    CHECK (differingPixels (shownImage.getClippedImage (textArea), expectedImage.getClippedImage (textArea)) == 0);
 }
 
 void checkIsAboutWindow (juce::AlertWindow& window, const TessaphoneAudioProcessorEditor::AboutTexts& texts)
