@@ -20,7 +20,8 @@ namespace
 enum class Routine
 {
     reference,
-    shipped
+    shipped,
+    shippedPortable   // the shipped engine held to the baseline instruction set
 };
 
 enum class Input
@@ -69,6 +70,9 @@ void run (benchmark::State& state, Routine routine)
     const auto main = config.mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     auto processor = testing::makeProcessor (config.sampleRate, config.blockSize, main);
     ReferenceEngine reference;
+
+    if (routine == Routine::shippedPortable)
+        processor->engine->instructions = VocoderEngine::Instructions::portable;
 
     processor->band8Param->setValueNotifyingHost (config.bands == 8 ? 1.0f : 0.0f);
     processor->band16Param->setValueNotifyingHost (config.bands == 16 ? 1.0f : 0.0f);
@@ -121,6 +125,7 @@ void run (benchmark::State& state, Routine routine)
 void reference (benchmark::State& state) { run<double> (state, Routine::reference); }
 void shipped (benchmark::State& state) { run<double> (state, Routine::shipped); }
 void shippedFloat (benchmark::State& state) { run<float> (state, Routine::shipped); }
+void shippedPortable (benchmark::State& state) { run<double> (state, Routine::shippedPortable); }
 
 void allConfigs (benchmark::internal::Benchmark* b)
 {
@@ -134,7 +139,7 @@ void allConfigs (benchmark::internal::Benchmark* b)
                         b->Args ({ bands, mono, rate, block, silence });
 }
 
-void floatConfigs (benchmark::internal::Benchmark* b)
+void someConfigs (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "bands", "mono", "rate", "block", "silence" });
 
@@ -237,6 +242,11 @@ void printSummary (const SummaryReporter& summary)
 
     auto fast = [&] (int block, bool silence) { return summary.get ("shipped", 32, false, 48000, block, silence); };
     auto slow = summary.get ("reference", 32, false, 48000, 512, false);
+    auto portable = summary.get ("shippedPortable", 32, false, 48000, 512, false);
+
+    if (slow > 0.0 && portable > 0.0)
+        std::printf ("\nHeld to the baseline instructions, 32 bands stereo at 48 kHz, 512-sample blocks: %.1f ns per sample, "
+                     "%.1fx faster than the reference\n", portable, slow / portable);
 
     if (fast (512, false) <= 0.0 || fast (32, false) <= 0.0 || fast (512, true) <= 0.0 || slow <= 0.0)
         return;
@@ -252,7 +262,8 @@ void printSummary (const SummaryReporter& summary)
 
 BENCHMARK (reference)->Apply (allConfigs)->Unit (benchmark::kMicrosecond);
 BENCHMARK (shipped)->Apply (allConfigs)->Unit (benchmark::kMicrosecond);
-BENCHMARK (shippedFloat)->Apply (floatConfigs)->Unit (benchmark::kMicrosecond);
+BENCHMARK (shippedFloat)->Apply (someConfigs)->Unit (benchmark::kMicrosecond);
+BENCHMARK (shippedPortable)->Apply (someConfigs)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

@@ -70,7 +70,8 @@ double VocoderEngine::CachedResult::get (double x, Function&& function)
 //==============================================================================
 namespace
 {
-// Doubles side by side in one register, and integers of the same width.
+// Doubles side by side in one register (GCC and Clang vector extensions), and
+// signed and unsigned integers of the same width.
 template <int lanes>
 struct Vectors;
 
