@@ -123,7 +123,7 @@ struct VocoderEngine::Kernel
 
     [[gnu::always_inline]] static inline Vec broadcast (double x)
     {
-        Vec v;
+        Vec v {};
 
         for (int lane = 0; lane < lanes; ++lane)
             v[lane] = x;
@@ -243,9 +243,9 @@ struct VocoderEngine::Kernel
                      Kernel::load (n.a1 + firstBand), Kernel::load (n.a2 + firstBand) };
         }
 
-        [[gnu::always_inline]] inline Vec step (Vec x, Vec x1, Vec x2, Vec y1, Vec y2) const
+        [[gnu::always_inline]] inline Vec step (Vec x, Vec xPrev1, Vec xPrev2, Vec yPrev1, Vec yPrev2) const
         {
-            return ((((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2);
+            return ((((b1 * xPrev1 + b0 * x) + b2 * xPrev2) - a1 * yPrev1) - a2 * yPrev2);
         }
     };
 
