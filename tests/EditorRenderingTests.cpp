@@ -441,3 +441,48 @@ TEST_CASE ("The update badge is a red disc with a white exclamation mark in ever
     badge.setToggleState (true, juce::dontSendNotification);
     CHECK (sameIn (snapshot (e.editor), shown, badgeArea));
 }
+
+TEST_CASE ("The update badge covers none of the logo's lettering", "[editor][rendering]")
+{
+    Editor e;
+    const auto logoBounds = logoButton (e.editor).getBounds();
+    auto& badge = badgeButton (e.editor);
+    const auto logo = artwork::get (BinaryData::logo_png, BinaryData::logo_pngSize);
+    REQUIRE (logo.getBounds() == logoBounds.withZeroOrigin());
+
+    // The badge sits over the logo's right end; the art leaves that corner empty.
+    const auto underBadge = logoBounds.getIntersection (badge.getBounds());
+    REQUIRE (! underBadge.isEmpty());
+
+    auto inkUnderBadge = 0;
+
+    for (auto y = underBadge.getY(); y < underBadge.getBottom(); ++y)
+        for (auto x = underBadge.getX(); x < underBadge.getRight(); ++x)
+            if (logo.getPixelAt (x - logoBounds.getX(), y - logoBounds.getY()).getAlpha() > 0)
+                ++inkUnderBadge;
+
+    CHECK (inkUnderBadge == 0);
+
+    // As shown: every pixel the logo draws on looks the same with the badge up.
+    const auto hidden = snapshot (e.editor);
+    CHECK (Expected (backgroundOn(), logoBounds).frame (logo, 0, logo.getHeight(), logoBounds.getX(), logoBounds.getY()).isShownIn (hidden));
+
+    badge.setVisible (true);
+    const auto shown = snapshot (e.editor);
+    REQUIRE_FALSE (sameIn (shown, hidden, badge.getBounds()));
+
+    auto coveredInk = 0;
+
+    for (auto y = 0; y < logo.getHeight(); ++y)
+    {
+        for (auto x = 0; x < logo.getWidth(); ++x)
+        {
+            const auto at = logoBounds.getPosition() + juce::Point<int> (x, y);
+
+            if (logo.getPixelAt (x, y).getAlpha() > 0 && shown.getPixelAt (at.x, at.y) != hidden.getPixelAt (at.x, at.y))
+                ++coveredInk;
+        }
+    }
+
+    CHECK (coveredInk == 0);
+}

@@ -133,22 +133,29 @@ juce::Image drawLogo()
     const int w = layout::logo.getWidth(), h = layout::logo.getHeight();
 
     lettering::Style style;
-    style.capHeight = 23.0f;
-    style.weight = 4.8f;
-    style.tracking = 1.3f;
+    style.capHeight = 22.0f;
+    style.weight = 4.6f;
+    style.tracking = 1.1f;
     style.slant = 0.22f;
 
-    auto text = lettering::outlineFromLeft ("Tessaphone", style, 5.0f, 3.0f);
+    const float textLeft = 5.0f, textTop = 4.0f;
+    auto text = lettering::outlineFromLeft ("Tessaphone", style, textLeft, textTop);
+
+    // The update badge covers the logo's right end while it shows, so the word stops short
+    // of it, with room for the rim and the shadow that spread a few pixels beyond the ink.
+    const float textRight = (float) (layout::badge.getX() - layout::logo.getX()) - 7.0f;
 
     // Fit the word between the margins whatever the glyph widths add up to.
     auto bounds = text.getBounds();
-    auto scale = juce::jmin (1.0f, 224.0f / bounds.getWidth());
+    auto scale = juce::jmin (1.0f, (textRight - textLeft) / bounds.getWidth());
     text.applyTransform (juce::AffineTransform::scale (scale, 1.0f, bounds.getX(), bounds.getY()));
     bounds = text.getBounds();
 
-    // An underline swash that swells in the middle and tapers to points at both ends.
+    // An underline swash that swells in the middle and tapers to points at both ends. It runs
+    // on below the badge to the logo's right end, which keeps the word balanced on the header
+    // with or without the badge.
     juce::Path swash;
-    auto left = bounds.getX() - 1.0f, right = bounds.getRight() - 2.0f, swashY = 45.5f, mid = (left + right) * 0.5f;
+    auto left = bounds.getX() - 1.0f, right = (float) w - 4.0f, swashY = 45.5f, mid = (left + right) * 0.5f;
     swash.startNewSubPath (left, swashY + 1.0f);
     swash.quadraticTo (mid, swashY - 4.6f, right, swashY - 1.6f);
     swash.quadraticTo (mid, swashY + 0.2f, left, swashY + 1.0f);
