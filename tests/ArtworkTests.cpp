@@ -115,8 +115,8 @@ juce::Rectangle<int> frameArea (const juce::Image& image, int frames, int frame)
     return { 0, frame * h, image.getWidth(), h };
 }
 
-// The bounding box of the pixels with any alpha at all.
-juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> area)
+// The bounding box of the pixels with at least minAlpha, by default any alpha at all.
+juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> area, int minAlpha = 1)
 {
     int left = area.getRight(), right = area.getX() - 1, top = area.getBottom(), bottom = area.getY() - 1;
 
@@ -124,7 +124,7 @@ juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> a
     {
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
-            if (alphaAt (image, x, y) > 0)
+            if (alphaAt (image, x, y) >= minAlpha)
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x);
@@ -303,7 +303,7 @@ TEST_CASE ("Glyph strips follow the cell rules the read-outs are laid out by", "
                 };
 
                 const Box boxes[] = {
-                    { 10, ".", { 5, 17, 6, 7 }, false },
+                    { 10, ".", { 5, 17, 6, 7 }, true },
                     { 11, "+", { 1, 4, 12, 12 }, true },
                     { 12, "-", { 1, 15, 12, 5 }, true },
                     { 1, "1", { 7, 0, 7, 24 }, false },
@@ -311,21 +311,24 @@ TEST_CASE ("Glyph strips follow the cell rules the read-outs are laid out by", "
 
                 for (const auto& box : boxes)
                 {
-                    INFO ("glyph " << box.glyph);
                     auto ink = inkBounds (image, cell (box.cellIndex));
+                    INFO ("glyph " << box.glyph << ", ink " << ink.toString());
                     REQUIRE (! ink.isEmpty());
                     CHECK (box.allowed.contains (ink));
 
+                    // Reaching an edge takes real ink there, not a faint fringe of the smoothing.
                     if (box.spans)
+                    {
+                        auto solid = inkBounds (image, cell (box.cellIndex), 64);
+                        INFO ("solid ink " << solid.toString());
                         CHECK (ink == box.allowed);
+                        CHECK (solid == box.allowed);
+                    }
                 }
 
-                // The one's ink lies entirely in the right half, and the point is a dot, not a bar.
+                // The one's ink lies entirely in the right half.
                 auto one = inkBounds (image, cell (1));
                 CHECK (one.getX() >= cellW / 2);
-                auto dot = inkBounds (image, cell (10));
-                CHECK (dot.getWidth() <= 6);
-                CHECK (dot.getHeight() <= 7);
             }
 
             SECTION ("every glyph is drawn in the strip's colour on a transparent ground")

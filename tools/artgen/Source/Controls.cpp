@@ -528,8 +528,9 @@ juce::Image drawDigits (juce::Colour colour)
         g.fillPath (lettering::stroked (lines, weight));
     }
 
-    // ".": a round dot low in its cell.
-    g.fillEllipse (5.5f, (float) (10 * h) + 18.4f, 5.0f, 5.0f);
+    // ".": a dot on the baseline in columns 5 to 10 and rows 17 to 23, a little taller than
+    // wide like the condensed digits. The read-outs draw the next digit only 4 px after it.
+    g.fillEllipse (5.3f, (float) (10 * h) + 17.4f, 5.4f, 6.2f);
 
     // "+" and "-".
     auto plusTop = (float) (11 * h);
