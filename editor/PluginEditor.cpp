@@ -3,9 +3,9 @@
 #include "editor/Artwork.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace
 {
@@ -126,8 +126,10 @@ TessaphoneAudioProcessorEditor::TessaphoneAudioProcessorEditor (TessaphoneAudioP
     : AudioProcessorEditor (&p), processorRef (p)
 {
     // Only the alert windows use the default look-and-feel's typeface; the setting stays
-    // for the process, and every editor sets it again the same way.
-    if (const auto typeface = typefaceForDisplayLanguage (juce::SystemStats::getDisplayLanguage()); typeface.isNotEmpty())
+    // for the process, and every editor sets it again the same way. A typeface that the
+    // system lacks would draw no text at all: JUCE's default then stays.
+    if (const auto typeface = typefaceForDisplayLanguage (readDisplayLanguage());
+        typeface.isNotEmpty() && juce::Font::findAllTypefaceNames().contains (typeface))
         juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (typeface);
 
     faderLookAndFeel = std::make_unique<CustomLookAndFeel>();
@@ -202,6 +204,21 @@ TessaphoneAudioProcessorEditor::~TessaphoneAudioProcessorEditor()
     releaseLookAndFeel.reset();
     outLookAndFeel.reset();
     notificationLookAndFeel.reset();
+}
+
+juce::String TessaphoneAudioProcessorEditor::readDisplayLanguage()
+{
+    // JUCE 7 on Linux reads the language after setlocale (LC_ALL, "") and leaves the whole
+    // process in the user's locale: the host's own number formatting would follow it.
+    const auto* current = std::setlocale (LC_ALL, nullptr);
+    const std::string saved = current != nullptr ? current : "";
+
+    const auto language = juce::SystemStats::getDisplayLanguage();
+
+    if (! saved.empty())
+        std::setlocale (LC_ALL, saved.c_str());
+
+    return language;
 }
 
 juce::String TessaphoneAudioProcessorEditor::typefaceForDisplayLanguage (const juce::String& displayLanguage)
@@ -491,7 +508,7 @@ TessaphoneAudioProcessorEditor::PromptTexts TessaphoneAudioProcessorEditor::prom
 void TessaphoneAudioProcessorEditor::showAboutWindowOrUpdatePrompt()
 {
     // The language is read at every click; the flag too, not the badge, which may not show it yet.
-    const auto language = textLanguageFor (juce::SystemStats::getDisplayLanguage());
+    const auto language = textLanguageFor (readDisplayLanguage());
     const auto about = aboutTextsIn (language);
 
     if (processorRef.updateAvailable.load())
@@ -672,9 +689,9 @@ void TessaphoneAudioProcessorEditor::paint (juce::Graphics& g)
 void TessaphoneAudioProcessorEditor::drawNumber (juce::Graphics& g, int x, int y, bool blue, bool showSign,
                                                  int fieldWidth, double value)
 {
-    char text[32];
-    std::snprintf (text, sizeof (text), "%.1f", std::abs (value));
-    const auto length = juce::jmin ((int) std::strlen (text), fieldWidth);
+    // "%.1f" as in the "C" locale, whatever the host's: JUCE formats with the classic locale.
+    const juce::String text (std::abs (value), 1);
+    const auto length = juce::jmin (text.length(), fieldWidth);
     const auto cellWidth = glyphStrip (blue).getWidth();
 
     // The sign is chosen from the unrounded value and keeps its place whatever the text's length.
@@ -689,7 +706,7 @@ void TessaphoneAudioProcessorEditor::drawNumber (juce::Graphics& g, int x, int y
         if (i > 0)
             penX += text[i - 1] == '.' ? cellWidth - pointAdvanceReduction : cellWidth;
 
-        drawGlyph (g, penX, y, text[i], blue);
+        drawGlyph (g, penX, y, (char) text[i], blue);
     }
 }
 

@@ -48,6 +48,11 @@ public:
     */
     static void drawGlyph (juce::Graphics&, int x, int y, char character, bool blue);
 
+    /** The system's display language (as "ja-JP"), read through JUCE with every locale
+        category of the process left as it was.
+    */
+    static juce::String readDisplayLanguage();
+
     /** The default sans-serif typeface for a display language name such as "ja-JP", or
         an empty string when JUCE's default should stay.
     */

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "editor/PluginEditor.h"
+#include "processor/ParameterValues.h"
 
 #include <cmath>
 #include <limits>
@@ -55,7 +56,7 @@ TessaphoneAudioProcessor::TessaphoneAudioProcessor()
 
     auto addSwitch = [this] (const juce::String& id, const juce::String& name, bool defaultOn)
     {
-        auto* param = new juce::AudioParameterBool (juce::ParameterID { id, 0 }, name, defaultOn);
+        auto* param = new SwitchParameter (juce::ParameterID { id, 0 }, name, defaultOn);
         addParameter (param);
         return param;
     };
@@ -80,7 +81,7 @@ juce::AudioParameterFloat* TessaphoneAudioProcessor::addKnob (const juce::String
 {
     // Built with JUCE's default 0.01 interval first: that fixes the text at two
     // decimals, which hosts show. The real grid is 0.001.
-    auto* param = new juce::AudioParameterFloat (juce::ParameterID { id, 0 }, name, 0.0f, 1.0f, 0.5f);
+    auto* param = new KnobParameter (juce::ParameterID { id, 0 }, name, 0.0f, 1.0f, 0.5f);
     param->range = juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f);
     addParameter (param);
     return param;
@@ -258,22 +259,17 @@ void TessaphoneAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (xml == nullptr || ! xml->hasTagName (stateTag))
         return;
 
-    auto load = [&xml] (juce::RangedAudioParameter& param, double fallback)
+    // "nan", "inf" or a number too large for a double count as a missing attribute.
+    auto load = [&xml] (juce::RangedAudioParameter& param, float fallback)
     {
-        auto value = xml->getDoubleAttribute (param.paramID, fallback);
-
-        // "nan", "inf" or an overflowing number count as a missing attribute.
-        if (! std::isfinite ((float) value))
-            value = fallback;
-
-        param.setValueNotifyingHost ((float) value);
+        param.setValueNotifyingHost (readStateValue (*xml, param.paramID).value_or (fallback));
     };
 
     for (auto* param : { enableParam, band8Param, band16Param, band32Param })
-        load (*param, isOn (*param) ? 1.0 : 0.0);
+        load (*param, isOn (*param) ? 1.0f : 0.0f);
 
     for (auto* param : { lowParam, midParam, highParam, inParam, formantParam, releaseParam, outParam })
-        load (*param, (double) param->get());
+        load (*param, param->get());
 }
 
 //==============================================================================

@@ -4,9 +4,12 @@
 
 #include "EditorTestHelpers.h"
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace testing;
 using Language = TessaphoneAudioProcessorEditor::TextLanguage;
@@ -114,12 +117,18 @@ juce::TextButton& buttonNamed (juce::AlertWindow& window, const juce::String& te
 void checkDrawsLike (juce::AlertWindow& shown, const juce::String& title, const juce::String& message,
                      juce::MessageBoxIconType icon, const std::vector<ButtonInfo>& buttons)
 {
-    juce::AlertWindow expected (title, {}, icon, nullptr);
+    // The same window, and one whose texts are laid out in an invisible colour: a window
+    // whose typeface the system lacks would draw as that one.
+    juce::AlertWindow expected (title, {}, icon, nullptr), textless (title, {}, icon, nullptr);
+    textless.setColour (juce::AlertWindow::textColourId, juce::Colours::transparentBlack);
 
-    for (const auto& b : buttons)
-        expected.addButton (b.text, b.result, juce::KeyPress(), juce::KeyPress());
+    for (auto* window : { &expected, &textless })
+    {
+        for (const auto& b : buttons)
+            window->addButton (b.text, b.result, juce::KeyPress(), juce::KeyPress());
 
-    expected.setMessage (message);
+        window->setMessage (message);
+    }
 
     CHECK (shown.getName() == title);
     CHECK (shown.getAlertType() == icon);
@@ -128,13 +137,19 @@ void checkDrawsLike (juce::AlertWindow& shown, const juce::String& title, const 
 
     auto top = shown.getHeight();
 
+    // Above the buttons (the window's other child, an invisible label for accessibility, sits at the top).
     for (auto* c : shown.getChildren())
-        top = juce::jmin (top, c->getY());
+        if (dynamic_cast<juce::Button*> (c) != nullptr)
+            top = juce::jmin (top, c->getY());
 
+    REQUIRE (top > 40);
     const juce::Rectangle<int> textArea (0, 0, shown.getWidth(), top);
     const auto shownImage = shown.createComponentSnapshot (shown.getLocalBounds());
     const auto expectedImage = expected.createComponentSnapshot (expected.getLocalBounds());
     CHECK (differingPixels (shownImage.getClippedImage (textArea), expectedImage.getClippedImage (textArea)) == 0);
+
+    const auto textlessImage = textless.createComponentSnapshot (textless.getLocalBounds());
+    CHECK (differingPixels (shownImage.getClippedImage (textArea), textlessImage.getClippedImage (textArea)) > 100);
 }
 
 void checkIsAboutWindow (juce::AlertWindow& window, const TessaphoneAudioProcessorEditor::AboutTexts& texts)
@@ -281,7 +296,7 @@ struct FakeBrowser
 //==============================================================================
 /** Gives this process a display language for the duration of a test: a locale of our own
     whose identification is the given language and territory (glibc reports full names
-    such as "Japanese" for its own locales, never "ja").
+    such as "Japanese" for its own locales, never "ja"), named "test", with a decimal comma.
 */
 struct ScopedDisplayLanguage
 {
@@ -289,8 +304,11 @@ struct ScopedDisplayLanguage
     {
         REQUIRE (folder.createDirectory());
 
+        // Numbers as in many users' locales, with a decimal comma.
+        const juce::String numeric ("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+
         const auto definition = folder.getChildFile ("definition");
-        definition.replaceWithText ("LC_IDENTIFICATION\n"
+        definition.replaceWithText (numeric + "LC_IDENTIFICATION\n"
                                     "title \"test\"\nsource \"\"\naddress \"\"\ncontact \"\"\nemail \"\"\n"
                                     "tel \"\"\nfax \"\"\n"
                                     "language \"" + language + "\"\nterritory \"" + territory + "\"\n"
@@ -310,7 +328,7 @@ struct ScopedDisplayLanguage
         setenv ("LC_ALL", "test", 1);
 
         INFO ("localedef (Debian's locales package) must build a locale in " << folder.getFullPathName());
-        REQUIRE (juce::SystemStats::getDisplayLanguage() == language + "-" + territory);
+        REQUIRE (TessaphoneAudioProcessorEditor::readDisplayLanguage() == language + "-" + territory);
     }
 
     ~ScopedDisplayLanguage()
@@ -417,7 +435,7 @@ TEST_CASE ("The about text: version, empty line, four credit lines, empty line, 
 TEST_CASE ("With no newer version known, the logo and the badge open the about window", "[editor][about][window]")
 {
     const auto texts = TessaphoneAudioProcessorEditor::aboutTextsIn (
-        TessaphoneAudioProcessorEditor::textLanguageFor (juce::SystemStats::getDisplayLanguage()));
+        TessaphoneAudioProcessorEditor::textLanguageFor (TessaphoneAudioProcessorEditor::readDisplayLanguage()));
 
     for (const auto* clicked : { "logo", "badge" })
     {
@@ -449,7 +467,7 @@ TEST_CASE ("With no newer version known, the logo and the badge open the about w
 
 TEST_CASE ("With a newer version known, a click opens the update prompt, and its answers", "[editor][about][window]")
 {
-    const auto language = TessaphoneAudioProcessorEditor::textLanguageFor (juce::SystemStats::getDisplayLanguage());
+    const auto language = TessaphoneAudioProcessorEditor::textLanguageFor (TessaphoneAudioProcessorEditor::readDisplayLanguage());
     const auto aboutTexts = TessaphoneAudioProcessorEditor::aboutTextsIn (language);
     const auto promptTexts = TessaphoneAudioProcessorEditor::promptTextsIn (language);
 
@@ -635,4 +653,81 @@ TEST_CASE ("Closing the editor while a window is open leaves nothing behind", "[
         auto& again = e.clickAndGetWindow (e.logo());
         CHECK (again.getAlertType() == (newerVersion ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::NoIcon));
     }
+}
+
+//==============================================================================
+namespace
+{
+/** The process's locale, every category, as setlocale reports it (composite or not). */
+std::string processLocale()
+{
+    return std::setlocale (LC_ALL, nullptr);
+}
+
+/** Puts the process's locale back as it was at construction. */
+struct ScopedProcessLocale
+{
+    ~ScopedProcessLocale() { std::setlocale (LC_ALL, saved.c_str()); }
+
+    const std::string saved = processLocale();
+};
+} // namespace
+
+TEST_CASE ("The editor leaves the host's locale as it found it, and its read-outs do not follow it", "[editor][about][window]")
+{
+    // The user's locale, which JUCE reads the display language from, writes 0.5 as "0,5".
+    ScopedDisplayLanguage japanese ("ja", "JP");
+    ScopedProcessLocale restore;
+
+    // A host with that locale's numbers and "C" for everything else.
+    std::setlocale (LC_ALL, "C");
+    REQUIRE (std::setlocale (LC_NUMERIC, "test") != nullptr);
+    const auto hostLocale = processLocale();
+    REQUIRE (hostLocale != "C");
+
+    char number[16];
+    std::snprintf (number, sizeof (number), "%.1f", 0.5);
+    REQUIRE (std::string (number) == "0,5");
+
+    ShownEditor e (false);
+    CHECK (processLocale() == hostLocale);
+
+    // Read-outs of 0.0, +0.8 and -75.4 dB or %, 250.0 ms.
+    e.processor.inParam->setValueNotifyingHost (0.533f);
+    e.processor.formantParam->setValueNotifyingHost (0.123f);
+    e.editor->timerCallback();
+    const auto picture = snapshot (*e.editor);
+
+    std::setlocale (LC_ALL, "C");
+    CHECK (differingPixels (picture, snapshot (*e.editor)) == 0);
+    std::setlocale (LC_ALL, hostLocale.c_str());
+
+    auto& about = e.clickAndGetWindow (e.logo());
+    CHECK (processLocale() == hostLocale);
+    checkIsAboutWindow (about, TessaphoneAudioProcessorEditor::aboutTextsIn (Language::japanese));
+}
+
+TEST_CASE ("Without the display language's typeface, the windows show their texts in JUCE's", "[editor][about][window]")
+{
+    // Neither "Meiryo UI" nor "Microsoft YaHei UI" is on a Linux system.
+    const std::pair<const char*, const char*> languages[] { { "ja", "JP" }, { "zh", "CN" } };
+
+    for (const auto& [language, territory] : languages)
+    {
+        ScopedDisplayLanguage scoped (language, territory);
+        const auto texts = TessaphoneAudioProcessorEditor::textLanguageFor (TessaphoneAudioProcessorEditor::readDisplayLanguage());
+        INFO (TessaphoneAudioProcessorEditor::readDisplayLanguage());
+
+        // The editor picks the typeface when it is built, under the display language.
+        ShownEditor e (true);
+
+        auto& prompt = e.clickAndGetWindow (e.logo());
+        checkIsUpdatePrompt (prompt, TessaphoneAudioProcessorEditor::promptTextsIn (texts));
+
+        auto* about = e.answer (prompt, [] (juce::AlertWindow& w) { w.exitModalState (2); });
+        REQUIRE (about != nullptr);
+        checkIsAboutWindow (*about, TessaphoneAudioProcessorEditor::aboutTextsIn (texts));
+    }
+
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ({});
 }

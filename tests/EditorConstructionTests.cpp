@@ -182,8 +182,9 @@ TEST_CASE ("Construction applies the typeface of this system's display language 
     auto& defaultLookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     defaultLookAndFeel.setDefaultSansSerifTypefaceName (before);
 
-    const auto language = juce::SystemStats::getDisplayLanguage();
+    const auto language = TessaphoneAudioProcessorEditor::readDisplayLanguage();
     const auto chosen = TessaphoneAudioProcessorEditor::typefaceForDisplayLanguage (language);
+    const auto installed = juce::Font::findAllTypefaceNames().contains (chosen);
     INFO ("display language \"" << language << "\"");
 
     {
@@ -194,7 +195,8 @@ TEST_CASE ("Construction applies the typeface of this system's display language 
     // The setting outlives the editor.
     const auto nameNow = defaultLookAndFeel.getTypefaceForFont (juce::Font())->getName();
 
-    if (chosen.isEmpty())
+    // A typeface that the system lacks is not set: it would draw no text at all.
+    if (chosen.isEmpty() || ! installed)
         CHECK (nameNow == before);
     else
         CHECK (nameNow != before);

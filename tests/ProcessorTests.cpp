@@ -2,6 +2,9 @@
 
 #include <catch2/catch.hpp>
 
+#include <limits>
+#include <utility>
+
 using juce::AudioChannelSet;
 
 TEST_CASE ("A new processor lists its eleven parameters with their defaults and texts", "[processor]")
@@ -62,7 +65,7 @@ TEST_CASE ("A new processor lists its eleven parameters with their defaults and 
     CHECK_FALSE (processor.updateAvailable.load());
 }
 
-TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switches keep what the host sets", "[processor]")
+TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switches clamp to 0..1", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 
@@ -82,6 +85,11 @@ TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switch
         { processor.band8Param, 0.3f, 0.3f, "Off" },
         { processor.band8Param, 0.7f, 0.7f, "On" },
         { processor.enableParam, 0.5f, 0.5f, "On" },
+        // Hosts read a switch back as a normalised value.
+        { processor.band16Param, 2.0f, 1.0f, "On" },
+        { processor.band16Param, -3.0f, 0.0f, "Off" },
+        { processor.enableParam, 1.0e38f, 1.0f, "On" },
+        { processor.enableParam, -0.2f, 0.0f, "Off" },
     };
 
     for (const auto& c : cases)
@@ -94,6 +102,59 @@ TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switch
 
     // The text cuts to the length a host asks for.
     CHECK (static_cast<juce::AudioProcessorParameter*> (processor.lowParam)->getText (0.5f, 3) == "0.5");
+}
+
+TEST_CASE ("A NaN or an infinity offered to any parameter is ignored: it keeps its value", "[processor]")
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    // setValue is what a wrapper calls when a host sets a value; setValueNotifyingHost
+    // what the wrapper, the editor and the state chunk call.
+    const std::pair<const char*, void (*) (juce::AudioProcessorParameter&, float)> ways[] {
+        { "setValue", [] (juce::AudioProcessorParameter& p, float v) { p.setValue (v); } },
+        { "setValueNotifyingHost", [] (juce::AudioProcessorParameter& p, float v) { p.setValueNotifyingHost (v); } },
+    };
+
+    const auto modulator = testing::noise (4096, 0.3, 3);
+    const auto carrier = testing::saw (4096, 220.0, 48000.0, 0.5);
+
+    for (const auto& [way, offer] : ways)
+    {
+        INFO (way);
+        auto untouched = testing::makeProcessor();
+        auto offered = testing::makeProcessor();
+
+        // Away from the defaults, a switch at a value other than 0 or 1 among them.
+        for (auto* p : { untouched.get(), offered.get() })
+        {
+            p->band16Param->setValueNotifyingHost (0.7f);
+            p->lowParam->setValueNotifyingHost (0.123f);
+            p->releaseParam->setValueNotifyingHost (0.9f);
+        }
+
+        for (auto* param : offered->getParameters())
+        {
+            const auto before = param->getValue();
+            const auto text = param->getCurrentValueAsText();
+
+            for (const auto value : { nan, inf, -inf })
+            {
+                INFO (param->getName (100) << " offered " << value);
+                offer (*param, value);
+                CHECK (param->getValue() == before);
+                CHECK (param->getCurrentValueAsText() == text);
+            }
+        }
+
+        juce::MemoryBlock expectedState, state;
+        untouched->getStateInformation (expectedState);
+        offered->getStateInformation (state);
+        CHECK (state == expectedState);
+
+        // And it sounds as before: no silenced blocks, no reset engine.
+        CHECK (testing::run (*offered, modulator, carrier) == testing::run (*untouched, modulator, carrier));
+    }
 }
 
 TEST_CASE ("The main input must match a mono or stereo main output; the sidechain may be anything", "[processor]")

@@ -227,10 +227,33 @@ TEST_CASE ("Attribute values are read leniently, and missing ones keep their par
         { "dbLow=\"inf\"", 4, 0.9f },
         { "dbLow=\"-inf\"", 4, 0.9f },
         { "dbLow=\"1e999\"", 4, 0.9f },
+        { "dbLow=\"0e400\"", 4, 0.9f },        // JUCE reads any exponent past a double's as infinite
         { "dbEnable=\"1e999\"", 0, 1.0f },
-        { "dbEnable=\"1e300\"", 0, 1.0f },     // finite as a double, infinite as a float
         { "dbBand8=\"nan\"", 1, 0.0f },
+        { "dbLow=\"1e39\"", 4, 1.0f },         // finite beyond single precision: clamped like any number
+        { "dbLow=\"-1e39\"", 4, 0.0f },
+        { "dbLow=\"3.5e38\"", 4, 1.0f },
+        { "dbEnable=\"1e300\"", 0, 1.0f },
+        { "dbLow=\"3e4294967295\"", 4, 0.9f }, // exponents beyond JUCE's int: infinite, so missing
+        { "dbLow=\"-3e4294967295\"", 4, 0.9f },
+        { "dbLow=\"3e2147483648\"", 4, 0.9f },
+        { "dbLow=\"1000000000000000000000e2147483645\"", 4, 0.9f },
+        { "dbLow=\"3e-4294967295\"", 4, 0.0f }, // or zero when negative
+        { "dbLow=\"3e2147483647\"", 4, 0.9f }, // the largest exponent JUCE reads itself
+        { "dbLow=\"0.25e-0000000000001\"", 4, 0.025f },
+        { "dbEnable=\"5\"", 0, 1.0f },         // switches store 0..1 and read as on from 0.5
+        { "dbBand8=\"-3\"", 1, 0.0f },
+        { "dbBand8=\"1e38\"", 1, 1.0f },
+        { "dbBand8=\"3e4294967295\"", 1, 0.0f },
         { "dbMid=\"0.5\" dbMid2=\"0.1\"", 5, 0.5f },
+    };
+
+    // What loading tells the parameters' listeners, and so the host.
+    struct Told : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
+        void parameterGestureChanged (int, bool) override {}
+        std::vector<float> values;
     };
 
     for (const auto& c : cases)
@@ -241,9 +264,17 @@ TEST_CASE ("Attribute values are read leniently, and missing ones keep their par
         processor.lowParam->setValueNotifyingHost (0.9f);
         processor.midParam->setValueNotifyingHost (0.8f);
 
+        Told told;
+
+        for (auto* param : processor.getParameters())
+            param->addListener (&told);
+
         const auto text = juce::String ("<MYPLUGINSETTINGS ") + c.attributes + "/>";
         const auto chunk = chunkAround (text);
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        for (auto* param : processor.getParameters())
+            param->removeListener (&told);
 
         INFO (text);
         const auto value = processor.getParameters()[c.paramIndex]->getValue();
@@ -251,7 +282,12 @@ TEST_CASE ("Attribute values are read leniently, and missing ones keep their par
         CHECK (value == Approx (c.expected).margin (1.0e-6));
 
         for (auto* param : processor.getParameters())
-            CHECK (std::isfinite (param->getValue()));
+            CHECK ((param->getValue() >= 0.0f && param->getValue() <= 1.0f));
+
+        REQUIRE (told.values.size() == 11);
+
+        for (auto v : told.values)
+            CHECK ((v >= 0.0f && v <= 1.0f));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Signals.h"
 
 #include <algorithm>
+#include <limits>
 
 using modules::Format;
 using juce::AudioChannelSet;
@@ -289,5 +290,64 @@ TEST_CASE ("A state saved by one instance restores every value into another", "[
 
         // The text a host shows comes from the restored plug-in itself.
         CHECK (modules::pluginParameters (*restored)[4]->getCurrentValueAsText() == "0.12");
+    }
+}
+
+TEST_CASE ("A NaN from the host changes no parameter; a VST 2 host reads switches back within 0..1", "[hosted]")
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    const auto length = (int) rate / 4;
+    const auto modulator = inSinglePrecision (testing::noise (length, 0.3, 5));
+    const auto carrier = inSinglePrecision (testing::saw (length, 220.0, rate, 0.5));
+    const std::vector<std::vector<double>> inputs { modulator, modulator, carrier, carrier };
+
+    // JUCE's VST3 host hands a value to the module's controller (setParamNormalized) and
+    // again with the next block; its VST 2 host calls setParameter. JUCE's VST3 wrapper
+    // clamps infinities into 0..1 itself, a NaN it passes on.
+    struct Case
+    {
+        Format format;
+        std::vector<float> offers;
+    };
+
+    for (const auto& c : { Case { Format::vst3, { nan } }, Case { Format::vst2, { nan, inf, -inf } } })
+    {
+        INFO (modules::nameOf (c.format));
+        auto untouched = modules::instantiate (c.format);
+        auto offered = modules::instantiate (c.format);
+
+        for (auto* instance : { untouched.get(), offered.get() })
+            modules::pluginParameters (*instance)[6]->setValue (0.123f);
+
+        for (auto* param : modules::pluginParameters (*offered))
+            for (auto value : c.offers)
+                param->setValue (value);
+
+        // Every block sounds as without the offers: no parameter took them.
+        const auto expected = modules::process (*untouched, inputs);
+        const auto result = modules::process (*offered, inputs);
+        CHECK (firstDifference (result[0], expected[0]) == -1);
+        CHECK (firstDifference (result[1], expected[1]) == -1);
+
+        // And the state that a host saves holds the values as they were.
+        juce::MemoryBlock state;
+        offered->getStateInformation (state);
+        auto restored = modules::instantiate (c.format);
+        restored->setStateInformation (state.getData(), (int) state.getSize());
+        CHECK_THAT (modules::valuesOf (*restored), modules::sameValuesAs (modules::valuesOf (*untouched)));
+    }
+
+    // A VST 2 switch stores what setParameter offers clamped to 0..1.
+    auto instance = modules::instantiate (Format::vst2);
+    auto* band8 = modules::pluginParameters (*instance)[1];
+    const std::pair<float, float> switchCases[] { { 2.0f, 1.0f }, { -3.0f, 0.0f }, { 1.0e38f, 1.0f }, { 0.7f, 0.7f } };
+
+    for (const auto& [offered, stored] : switchCases)
+    {
+        INFO ("offered " << offered);
+        band8->setValue (offered);
+        CHECK (band8->getValue() == stored);
     }
 }

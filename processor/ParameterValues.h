@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+/** JUCE's switch, storing only values that hosts may read back as normalised ones:
+    a number is clamped to 0..1 (on from 0.5 up, as before), a NaN or an infinity is
+    ignored and the switch keeps its value.
+*/
+class SwitchParameter : public juce::AudioParameterBool
+{
+public:
+    using juce::AudioParameterBool::AudioParameterBool;
+
+private:
+    void setValue (float newValue) override;
+};
+
+/** JUCE's continuous parameter, ignoring a NaN or an infinity instead of storing it;
+    any other value is clamped and snapped to the range as JUCE does.
+*/
+class KnobParameter : public juce::AudioParameterFloat
+{
+public:
+    using juce::AudioParameterFloat::AudioParameterFloat;
+
+private:
+    void setValue (float newValue) override;
+};
+
+/** The value that a state attribute offers its parameter: the attribute's text read as a
+    number the way JUCE's getDoubleAttribute reads it, clamped to 0..1. Nothing when the
+    element has no attribute of that name (letter case counts) or the text reads as NaN or
+    as infinite, a number too large for a double included.
+*/
+std::optional<float> readStateValue (const juce::XmlElement&, const juce::String& attributeName);
+
+/** A text read as a number exactly as juce::String::getDoubleValue reads it, except for an
+    exponent beyond the range of JUCE's int arithmetic: that number reads as infinite (a
+    positive exponent) or as zero (a negative one), as JUCE reads any exponent past a
+    double's range.
+*/
+double readNumber (const juce::String& text);
