@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "processor/ParameterValues.h"
+#include "processor/StateTextScanner.h"
 
 #include <cmath>
 #include <limits>
@@ -254,6 +255,10 @@ void TessaphoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TessaphoneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Hosts hand over whatever a project file holds; JUCE's parser must never see hostile text.
+    if (! StateTextScanner::isSafeChunk (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (stateTag))
