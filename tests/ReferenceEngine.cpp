@@ -31,7 +31,9 @@ void ReferenceEngine::setHighPass (double sampleRate, double frequency, double q
 
 void ReferenceEngine::setSection (double sampleRate, double frequency, double q, int band, int slot, bool highPass)
 {
-    frequency = std::min (frequency, sampleRate * 0.49);
+    if (frequency >= sampleRate * 0.5)
+        frequency = sampleRate * 0.49;
+
     const auto w0 = (frequency * 6.283185307179586) / sampleRate;
     const auto alpha = std::sin (w0) / (q + q);
 
