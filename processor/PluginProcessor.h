@@ -71,8 +71,6 @@ public:
     std::atomic<bool> updateAvailable { false };
 
 private:
-    juce::AudioBuffer<double> floatConversionBuffer;
-
     // One stretch of a block as it enters the engine: the flushed input samples and
     // the continuous parameters as read at each sample.
     struct EngineInput
@@ -86,6 +84,12 @@ private:
     };
 
     EngineInput engineInput;
+
+    /** The block routine of both precisions: the host's samples go into the engine and
+        come back in stretches of EngineInput::maxSamples.
+    */
+    template <typename FloatType>
+    void process (juce::AudioBuffer<FloatType>&);
 
     juce::AudioParameterFloat* addKnob (const juce::String& id, const juce::String& name);
 

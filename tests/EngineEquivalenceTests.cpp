@@ -481,16 +481,13 @@ void compareProcessors (Instructions instructions, const BusLayout& layout, unsi
         {
             juce::AudioBuffer<float> shipped;
             shipped.makeCopyOf (expected);
-            expected.makeCopyOf (shipped);
-            referenceProcessBlock (*processor, reference, expected);
+            auto literal = shipped;
+            referenceProcessBlock (*processor, reference, literal);
             processor->processBlock (shipped, midi);
-
-            juce::AudioBuffer<float> rounded;
-            rounded.makeCopyOf (expected);
 
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int j = 0; j < n; ++j)
-                    REQUIRE (same (shipped.getSample (ch, j), rounded.getSample (ch, j)));
+                    REQUIRE (same (shipped.getSample (ch, j), literal.getSample (ch, j)));
         }
         else
         {

@@ -52,3 +52,9 @@ private:
     output samples and resets the engine if anything went non-finite.
 */
 void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<double>& buffer);
+
+/** The single-precision block: widened to doubles, the double-precision routine, and
+    rounded back, where a processed sample too large for a float counts as non-finite
+    (zeroed, and the engine reset).
+*/
+void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<float>& buffer);
