@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -150,6 +151,15 @@ juce::AudioParameterFloat* TessaphoneAudioProcessor::addKnob (const juce::String
 TessaphoneAudioProcessor::~TessaphoneAudioProcessor()
 {
     engine.reset();
+
+    // A host that closes the plug-in must not wait for the maker's server: the request
+    // still in flight is dropped.
+    {
+        const std::lock_guard<std::mutex> lock (updateCheckLock);
+        updateCheckCancelled = true;
+    }
+
+    updateCheckChanged.notify_all();
 
     if (updateThread.joinable())
         updateThread.join();
@@ -352,15 +362,57 @@ void TessaphoneAudioProcessor::checkForUpdate()
     const auto site = juce::String (JucePlugin_ManufacturerWebsite).trimCharactersAtEnd ("/");
     const juce::URL url (site + "/tessaphone_update.php?v=" + JucePlugin_VersionString);
 
-    // The time-out also bounds a server that accepts and then stays silent: JUCE's
-    // curl client drops a transfer that stays under 100 bytes/s for as long.
-    auto statusCode = 0;
-    const auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                   .withConnectionTimeoutMs (3000)
-                                                   .withStatusCode (&statusCode)
-                                                   .withNumRedirectsToFollow (5));
+    // What juce::URL::createInputStream does, with the stream at hand so that it can be
+    // cancelled. The time-out also bounds a server that accepts and then stays silent:
+    // JUCE's curl client drops a transfer that stays under 100 bytes/s for as long.
+    juce::WebInputStream stream (url, false);
+    stream.withConnectionTimeout (updateCheckTimeoutMs).withNumRedirectsToFollow (5);
 
-    updateAvailable.exchange (stream != nullptr && statusCode == 202);
+    // Nothing else bounds a server that drips its answer, or a chain of slow redirects:
+    // the request runs on a thread of its own, and this one cancels it once the whole
+    // check has taken as long as a connection may, or at once when the processor goes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (updateCheckTimeoutMs);
+    auto connected = false, requestEnded = false;
+    std::thread request;
+
+    std::unique_lock<std::mutex> lock (updateCheckLock);
+
+    if (! updateCheckCancelled)
+    {
+        try
+        {
+            request = std::thread ([&]
+            {
+                const auto success = stream.connect (nullptr);
+
+                {
+                    const std::lock_guard<std::mutex> requestLock (updateCheckLock);
+                    connected = success;
+                    requestEnded = true;
+                }
+
+                updateCheckChanged.notify_all();
+            });
+        }
+        catch (const std::system_error&)
+        {
+            // No room for one more thread: no check this time.
+        }
+    }
+
+    if (request.joinable())
+    {
+        updateCheckChanged.wait_until (lock, deadline, [&] { return requestEnded || updateCheckCancelled; });
+        const auto stillRunning = ! requestEnded;
+        lock.unlock();
+
+        if (stillRunning)
+            stream.cancel();
+
+        request.join();
+    }
+
+    updateAvailable.exchange (connected && ! stream.isError() && stream.getStatusCode() == 202);
 }
 
 //==============================================================================

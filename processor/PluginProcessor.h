@@ -5,7 +5,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 /** The plug-in: a vocoder whose main input (the modulator, usually a voice) shapes
@@ -95,6 +97,14 @@ private:
 
     void startUpdateCheck();
     void checkForUpdate();
+
+    // The connection time-out of the update request, and the time the whole check may take.
+    static constexpr int updateCheckTimeoutMs = 3000;
+
+    // Set by the destructor, so that the update check ends at once.
+    std::mutex updateCheckLock;
+    std::condition_variable updateCheckChanged;
+    bool updateCheckCancelled = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaphoneAudioProcessor)
 };
