@@ -4,6 +4,8 @@
 #include "processor/ParameterValues.h"
 #include "processor/StateTextScanner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -28,21 +30,81 @@ bool isOn (const juce::AudioParameterBool& param)
     return param.get();
 }
 
-// A view of one bus that never reaches past the channels the buffer really has.
+// The channels of one bus as the block buffer holds them, never reaching past the
+// channels the buffer really has. Hosts may hand over null pointers for some of them.
 template <typename FloatType>
-juce::AudioBuffer<FloatType> safeBusView (const juce::AudioProcessor& processor,
-                                          juce::AudioBuffer<FloatType>& buffer, int busIndex)
+struct BusChannels
 {
+    FloatType* const* channels;
+    int numChannels;
+};
+
+template <typename FloatType>
+BusChannels<FloatType> getBusChannels (const juce::AudioProcessor& processor, juce::AudioBuffer<FloatType>& buffer, int busIndex)
+{
+    auto* const* all = buffer.getArrayOfWritePointers();
     const auto* bus = processor.getBus (true, busIndex);
 
     if (bus == nullptr || ! bus->isEnabled())
-        return { buffer.getArrayOfWritePointers(), 0, buffer.getNumSamples() };
+        return { all, 0 };
 
     const auto offset = processor.getChannelIndexInProcessBlockBuffer (true, busIndex, 0);
     const auto available = juce::jmax (0, buffer.getNumChannels() - offset);
     const auto numChannels = juce::jmin (bus->getNumberOfChannels(), available);
 
-    return { buffer.getArrayOfWritePointers() + (numChannels > 0 ? offset : 0), numChannels, buffer.getNumSamples() };
+    return { all + (numChannels > 0 ? offset : 0), numChannels };
+}
+
+// The largest magnitude over the bus's channels; a missing channel is silence.
+template <typename FloatType>
+FloatType getPeak (const BusChannels<FloatType>& bus, int numSamples)
+{
+    FloatType peak = 0;
+
+    for (int ch = 0; ch < bus.numChannels; ++ch)
+    {
+        if (bus.channels[ch] != nullptr)
+        {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (bus.channels[ch], numSamples);
+            peak = juce::jmax (peak, -range.getStart(), range.getEnd());
+        }
+    }
+
+    return peak;
+}
+
+// One stretch of a host channel as it enters the engine; a missing channel is silence.
+template <typename FloatType>
+void loadStretch (double* destination, const FloatType* source, int count)
+{
+    if (source == nullptr)
+    {
+        std::fill (destination, destination + count, 0.0);
+        return;
+    }
+
+    for (int j = 0; j < count; ++j)
+        destination[j] = cleanInput ((double) source[j]);
+}
+
+// An enormous but finite input can still overflow the filters or the products of
+// envelope and carrier, and a double that is finite can still be too large for a
+// float. Never hand the host a sample that is not finite in its own precision.
+// Returns false when a sample had to be replaced. (No branch: the loop vectorises.)
+template <typename FloatType>
+bool storeStretch (FloatType* destination, const double* source, int count)
+{
+    constexpr auto largest = (double) std::numeric_limits<FloatType>::max();
+    auto numReplaced = 0;
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto fits = std::abs (source[j]) <= largest;
+        destination[j] = fits ? (FloatType) source[j] : FloatType();
+        numReplaced += fits ? 0 : 1;
+    }
+
+    return numReplaced == 0;
 }
 } // namespace
 
@@ -92,6 +154,15 @@ TessaphoneAudioProcessor::~TessaphoneAudioProcessor()
 {
     engine.reset();
 
+    // A host that closes the plug-in must not wait for the maker's server: the request
+    // still in flight is dropped.
+    {
+        const std::lock_guard<std::mutex> lock (updateCheckLock);
+        updateCheckCancelled = true;
+    }
+
+    updateCheckChanged.notify_all();
+
     if (updateThread.joinable())
         updateThread.join();
 }
@@ -102,57 +173,61 @@ const juce::String TessaphoneAudioProcessor::getName() const
 }
 
 //==============================================================================
-void TessaphoneAudioProcessor::prepareToPlay (double, int samplesPerBlock)
+void TessaphoneAudioProcessor::prepareToPlay (double, int)
 {
+    // Nothing is sized for the host's maximum block: both precisions run through the
+    // engine in stretches of a fixed size, whatever the host announces or delivers.
     engine->reset();
-
-    // Sized here so the single-precision path does not allocate on the audio thread.
-    floatConversionBuffer.setSize (getTotalNumInputChannels() + getTotalNumOutputChannels(),
-                                   juce::jmax (1, samplesPerBlock), false, false, true);
 }
 
 void TessaphoneAudioProcessor::releaseResources()
 {
 }
 
-void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    floatConversionBuffer.makeCopyOf (buffer, true);
-    processBlock (floatConversionBuffer, midiMessages);
-    buffer.makeCopyOf (floatConversionBuffer, true);
+    process (buffer);
 }
 
 void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    process (buffer);
+}
+
+template <typename FloatType>
+void TessaphoneAudioProcessor::process (juce::AudioBuffer<FloatType>& buffer)
 {
     // Envelopes and filter tails decay through the denormal range after the input stops.
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();
     const auto sampleRate = getSampleRate();
-    auto mainView = safeBusView (*this, buffer, 0);
-    auto sidechainView = safeBusView (*this, buffer, 1);
+    const auto main = getBusChannels (*this, buffer, 0);
+    const auto sidechain = getBusChannels (*this, buffer, 1);
 
-    inputSignalPresent.store (mainView.getMagnitude (0, numSamples) > signalThreshold, std::memory_order_relaxed);
-    sidechainSignalPresent.store (sidechainView.getMagnitude (0, numSamples) > signalThreshold, std::memory_order_relaxed);
+    inputSignalPresent.store (getPeak (main, numSamples) > signalThreshold, std::memory_order_relaxed);
+    sidechainSignalPresent.store (getPeak (sidechain, numSamples) > signalThreshold, std::memory_order_relaxed);
 
     for (auto i = getTotalNumInputChannels(); i < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++i)
-        buffer.clear (i, 0, numSamples);
+        if (buffer.getReadPointer (i) != nullptr)
+            buffer.clear (i, 0, numSamples);
 
-    if (mainView.getNumChannels() < 1 || ! isOn (*enableParam))
+    if (main.numChannels < 1 || ! isOn (*enableParam))
         return;
 
-    const auto mono = mainView.getNumChannels() < 2 || getTotalNumOutputChannels() < 2;
-    auto* left = mainView.getWritePointer (0);
-    auto* right = mono ? left : mainView.getWritePointer (1);
+    const auto mono = main.numChannels < 2 || getTotalNumOutputChannels() < 2;
+    auto* left = main.channels[0];
+    auto* right = mono ? left : main.channels[1];
 
-    const auto numCarrierChannels = sidechainView.getNumChannels();
+    const auto numCarrierChannels = sidechain.numChannels;
 
-    // Without a valid sample rate (never prepared) the filters cannot be designed.
-    if (numCarrierChannels == 0 || ! (sampleRate > 0.0))
+    // Without a valid sample rate (never prepared) the filters cannot be designed, and
+    // without the main channels there is nowhere to put the result.
+    if (numCarrierChannels == 0 || ! (sampleRate > 0.0) || left == nullptr || right == nullptr)
         return;
 
-    const auto* carrierLeft = sidechainView.getReadPointer (0);
-    const auto* carrierRight = sidechainView.getReadPointer (numCarrierChannels > 1 ? 1 : 0);
+    const auto* carrierLeft = sidechain.channels[0];
+    const auto* carrierRight = sidechain.channels[numCarrierChannels > 1 ? 1 : 0];
 
     const auto band8 = isOn (*band8Param);
     const auto band16 = isOn (*band16Param);
@@ -161,23 +236,23 @@ void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
     const auto numBands = VocoderEngine::getBandMode (band8, band16, band32).numBands;
     engine->designBands (sampleRate, numBands, (double) formantParam->get() + 0.5);
 
-    // The engine takes the block in stretches, each with its inputs and the
-    // parameter values of every one of its samples.
+    // The engine takes the block in stretches, each with its inputs and the parameter
+    // values of every one of its samples, and leaves its result in the modulator arrays.
     auto& stretch = engineInput;
     const VocoderEngine::Controls controls { stretch.low, stretch.mid, stretch.high,
                                              stretch.in, stretch.release, stretch.out };
+    auto outputFinite = true;
+
+    auto offset = [] (auto* channel, int start) { return channel != nullptr ? channel + start : nullptr; };
 
     for (int start = 0; start < numSamples; start += EngineInput::maxSamples)
     {
         const auto count = juce::jmin (EngineInput::maxSamples, numSamples - start);
 
-        for (int j = 0; j < count; ++j)
-        {
-            stretch.carrierL[j] = cleanInput (carrierLeft[start + j]);
-            stretch.carrierR[j] = cleanInput (carrierRight[start + j]);
-            stretch.modulatorL[j] = cleanInput (left[start + j]);
-            stretch.modulatorR[j] = cleanInput (right[start + j]);
-        }
+        loadStretch (stretch.carrierL, offset (carrierLeft, start), count);
+        loadStretch (stretch.carrierR, offset (carrierRight, start), count);
+        loadStretch (stretch.modulatorL, left + start, count);
+        loadStretch (stretch.modulatorR, right + start, count);
 
         for (int j = 0; j < count; ++j)
         {
@@ -190,29 +265,16 @@ void TessaphoneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
         }
 
         engine->processBlock (stretch.modulatorL, stretch.modulatorR, stretch.carrierL, stretch.carrierR,
-                              left + start, right + start, count, band8, band16, band32,
+                              stretch.modulatorL, stretch.modulatorR, count, band8, band16, band32,
                               controls, sampleRate, mono);
+
+        outputFinite &= storeStretch (left + start, stretch.modulatorL, count);
+
+        if (! mono)
+            outputFinite &= storeStretch (right + start, stretch.modulatorR, count);
     }
 
-    // An enormous but finite input can still overflow the filters or the products
-    // of envelope and carrier. Never hand the host a non-finite sample, and start
-    // afresh rather than stay stuck on one.
-    auto outputFinite = true;
-
-    for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
-    {
-        auto* samples = mainView.getWritePointer (ch);
-
-        for (int j = 0; j < numSamples; ++j)
-        {
-            if (! std::isfinite (samples[j]))
-            {
-                samples[j] = 0.0;
-                outputFinite = false;
-            }
-        }
-    }
-
+    // Start afresh rather than stay stuck on a sample that could not be delivered.
     if (! outputFinite || engine->hasNonFiniteState())
         engine->reset();
 }
@@ -301,15 +363,57 @@ void TessaphoneAudioProcessor::checkForUpdate()
     const auto site = juce::String (JucePlugin_ManufacturerWebsite).trimCharactersAtEnd ("/");
     const juce::URL url (site + "/tessaphone_update.php?v=" + JucePlugin_VersionString);
 
-    // The time-out also bounds a server that accepts and then stays silent: JUCE's
-    // curl client drops a transfer that stays under 100 bytes/s for as long.
-    auto statusCode = 0;
-    const auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                   .withConnectionTimeoutMs (3000)
-                                                   .withStatusCode (&statusCode)
-                                                   .withNumRedirectsToFollow (5));
+    // What juce::URL::createInputStream does, with the stream at hand so that it can be
+    // cancelled. The time-out also bounds a server that accepts and then stays silent:
+    // JUCE's curl client drops a transfer that stays under 100 bytes/s for as long.
+    juce::WebInputStream stream (url, false);
+    stream.withConnectionTimeout (updateCheckTimeoutMs).withNumRedirectsToFollow (5);
 
-    updateAvailable.exchange (stream != nullptr && statusCode == 202);
+    // Nothing else bounds a server that drips its answer, or a chain of slow redirects:
+    // the request runs on a thread of its own, and this one cancels it once the whole
+    // check has taken as long as a connection may, or at once when the processor goes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (updateCheckTimeoutMs);
+    auto connected = false, requestEnded = false;
+    std::thread request;
+
+    std::unique_lock<std::mutex> lock (updateCheckLock);
+
+    if (! updateCheckCancelled)
+    {
+        try
+        {
+            request = std::thread ([&]
+            {
+                const auto success = stream.connect (nullptr);
+
+                {
+                    const std::lock_guard<std::mutex> requestLock (updateCheckLock);
+                    connected = success;
+                    requestEnded = true;
+                }
+
+                updateCheckChanged.notify_all();
+            });
+        }
+        catch (const std::system_error&)
+        {
+            // No room for one more thread: no check this time.
+        }
+    }
+
+    if (request.joinable())
+    {
+        updateCheckChanged.wait_until (lock, deadline, [&] { return requestEnded || updateCheckCancelled; });
+        const auto stillRunning = ! requestEnded;
+        lock.unlock();
+
+        if (stillRunning)
+            stream.cancel();
+
+        request.join();
+    }
+
+    updateAvailable.exchange (connected && ! stream.isError() && stream.getStatusCode() == 202);
 }
 
 //==============================================================================

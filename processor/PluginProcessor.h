@@ -5,7 +5,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 /** The plug-in: a vocoder whose main input (the modulator, usually a voice) shapes
@@ -71,8 +73,6 @@ public:
     std::atomic<bool> updateAvailable { false };
 
 private:
-    juce::AudioBuffer<double> floatConversionBuffer;
-
     // One stretch of a block as it enters the engine: the flushed input samples and
     // the continuous parameters as read at each sample.
     struct EngineInput
@@ -87,10 +87,24 @@ private:
 
     EngineInput engineInput;
 
+    /** The block routine of both precisions: the host's samples go into the engine and
+        come back in stretches of EngineInput::maxSamples.
+    */
+    template <typename FloatType>
+    void process (juce::AudioBuffer<FloatType>&);
+
     juce::AudioParameterFloat* addKnob (const juce::String& id, const juce::String& name);
 
     void startUpdateCheck();
     void checkForUpdate();
+
+    // The connection time-out of the update request, and the time the whole check may take.
+    static constexpr int updateCheckTimeoutMs = 3000;
+
+    // Set by the destructor, so that the update check ends at once.
+    std::mutex updateCheckLock;
+    std::condition_variable updateCheckChanged;
+    bool updateCheckCancelled = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaphoneAudioProcessor)
 };

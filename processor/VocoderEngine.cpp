@@ -26,9 +26,11 @@ constexpr double table32[] { 76, 89, 104, 122, 142, 166, 196, 230,
                              962, 1130, 1325, 1553, 1822, 2134, 2508, 2935,
                              3439, 4037, 4740, 5551, 6509, 7632, 8949, 10500 };
 
+// Only a design that reaches or passes half the rate moves: below it the cookbook
+// sections are stable as they are.
 double limitDesignFrequency (double sampleRate, double frequency)
 {
-    return std::min (frequency, sampleRate * VocoderEngine::maxDesignFrequencyRatio);
+    return frequency < sampleRate * 0.5 ? frequency : sampleRate * VocoderEngine::maxDesignFrequencyRatio;
 }
 
 // Equal bits give equal results from every function cached here; NaN equals itself.

@@ -99,9 +99,10 @@ public:
                        bool band8, bool band16, bool band32,
                        const Controls& controls, double sampleRate, bool mono);
 
-    /** The highest frequency a section is designed at, as a fraction of the sample rate.
-        The cookbook formulas turn unstable at and above Nyquist, which the top bands
-        reach at low sample rates.
+    /** Where a section is designed instead when its frequency reaches or passes half the
+        sample rate, as a fraction of the rate. The cookbook formulas turn unstable at and
+        above Nyquist, which the top bands reach at low sample rates; below it they are
+        used as they are.
     */
     static constexpr double maxDesignFrequencyRatio = 0.49;
 

@@ -2,6 +2,7 @@
 
 #include <catch2/catch.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -304,4 +305,176 @@ TEST_CASE ("The single-precision path gives the double-precision result rounded 
     for (size_t ch = 0; ch < 2; ++ch)
         for (size_t i = 0; i < modulator.size(); ++i)
             REQUIRE (f[ch][i] == (double) (float) d[ch][i]);
+}
+
+//==============================================================================
+namespace
+{
+// Renders one block of the given precision from blocks of doubles and returns the main channels.
+template <typename FloatType>
+juce::AudioBuffer<double> renderBlock (TessaphoneAudioProcessor& processor, const juce::AudioBuffer<double>& block)
+{
+    juce::AudioBuffer<FloatType> buffer;
+    buffer.makeCopyOf (block);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    juce::AudioBuffer<double> out;
+    out.makeCopyOf (buffer);
+    return out;
+}
+
+bool allFinite (const juce::AudioBuffer<double>& buffer, int numChannels)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST_CASE ("What the host receives is finite in its own precision, and a sample that is not restarts the engine", "[block]")
+{
+    // A burst that the double-precision engine carries through, but whose products lie
+    // beyond the range of a float.
+    struct Case
+    {
+        double burst;
+        bool singlePrecision;
+        bool expectReset;
+    };
+
+    const auto c = GENERATE (values<Case> ({
+        { 3.0e38, true, true },
+        { 1.0e20, true, true },
+        { 1.0e20, false, false },
+        { 1.0e200, false, true },
+    }));
+
+    INFO ("burst " << c.burst << (c.singlePrecision ? ", single" : ", double") << " precision");
+    auto processor = testing::makeProcessor();
+    const auto length = 2048;
+    const auto voice = testing::noise (length, 0.5, 30);
+    const auto carrier = testing::noise (length, 0.5, 31);
+    auto block = testing::makeBlock<double> (*processor, voice, carrier, 0, length);
+
+    // A square wave of 1.5 kHz, well inside the bands.
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 256; i < 512; ++i)
+            block.setSample (ch, i, (i / 16) % 2 ? c.burst : -c.burst);
+
+    const auto out = c.singlePrecision ? renderBlock<float> (*processor, block) : renderBlock<double> (*processor, block);
+
+    CHECK (allFinite (out, 2));
+    // A reset clears the designs too, until the next block designs them again.
+    CHECK ((processor->engine->a0[0][0] == 0.0) == c.expectReset);
+
+    // And the following blocks sound as they would after a fresh start.
+    if (c.expectReset)
+    {
+        auto fresh = testing::makeProcessor();
+        const auto after = testing::makeBlock<double> (*processor, voice, carrier, 0, length);
+        const auto expected = c.singlePrecision ? renderBlock<float> (*fresh, after) : renderBlock<double> (*fresh, after);
+        const auto actual = c.singlePrecision ? renderBlock<float> (*processor, after) : renderBlock<double> (*processor, after);
+        CHECK (sameSamples (actual, expected, 2));
+    }
+}
+
+TEST_CASE ("A missing channel is silence: null pointers from the host never crash a block", "[block]")
+{
+    // Which channels of the four (main left and right, sidechain left and right) the host
+    // leaves out, and whether the block is then processed (with silence in their place)
+    // or left as it came because there is nowhere to put the result.
+    struct Case
+    {
+        const char* name;
+        bool missing[4];
+        bool processed;
+    };
+
+    const auto c = GENERATE (values<Case> ({
+        { "the whole sidechain", { false, false, true, true }, true },
+        { "the sidechain's left channel", { false, false, true, false }, true },
+        { "the sidechain's right channel", { false, false, false, true }, true },
+        { "the main right channel", { false, true, false, false }, false },
+        { "everything", { true, true, true, true }, false },
+    }));
+
+    const auto precision = GENERATE (as<std::string> {}, "double", "float");
+    INFO (c.name << " missing, " << precision << " precision");
+
+    auto processor = testing::makeProcessor();
+    auto expectedProcessor = testing::makeProcessor();
+    const auto length = 1000;
+    auto block = testing::makeBlock<double> (*processor, testing::noise (length, 0.5, 32), testing::noise (length, 0.5, 33), 0, length);
+
+    // Exact floats, so that both precisions start from the same numbers.
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 0; i < length; ++i)
+            block.setSample (ch, i, (double) (float) block.getSample (ch, i));
+
+    // What the processor must do: the same as with zeros in the missing channels, or nothing.
+    auto silenced = block;
+
+    for (int ch = 0; ch < 4; ++ch)
+        if (c.missing[ch])
+            silenced.clear (ch, 0, length);
+
+    auto run = [&] (auto zero, TessaphoneAudioProcessor& p, const juce::AudioBuffer<double>& source, bool withNulls)
+    {
+        using FloatType = decltype (zero);
+        juce::AudioBuffer<FloatType> storage;
+        storage.makeCopyOf (source);
+        FloatType* channels[4];
+
+        for (int ch = 0; ch < 4; ++ch)
+            channels[ch] = withNulls && c.missing[ch] ? nullptr : storage.getWritePointer (ch);
+
+        juce::AudioBuffer<FloatType> hostBuffer (channels, 4, length);
+        juce::MidiBuffer midi;
+        p.processBlock (hostBuffer, midi);
+
+        juce::AudioBuffer<double> out;
+        out.makeCopyOf (storage);
+        return out;
+    };
+
+    const auto actual = precision == "float" ? run (0.0f, *processor, block, true) : run (0.0, *processor, block, true);
+    const auto expected = precision == "float" ? run (0.0f, *expectedProcessor, silenced, false)
+                                               : run (0.0, *expectedProcessor, silenced, false);
+
+    const auto& wanted = c.processed ? expected : block;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        if (c.missing[ch])
+            continue;
+
+        INFO ("main channel " << ch);
+        CHECK (std::equal (actual.getReadPointer (ch), actual.getReadPointer (ch) + length, wanted.getReadPointer (ch)));
+    }
+
+    CHECK (processor->inputSignalPresent.load() == expectedProcessor->inputSignalPresent.load());
+    CHECK (processor->sidechainSignalPresent.load() == expectedProcessor->sidechainSignalPresent.load());
+    CHECK (processor->sidechainSignalPresent.load() == ! (c.missing[2] && c.missing[3]));
+}
+
+TEST_CASE ("An absurd maximum block size from the host throws nothing, and blocks of any size still process", "[block]")
+{
+    auto reference = testing::makeProcessor (48000.0, 512);
+    auto processor = std::make_unique<TessaphoneAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (48000.0, std::numeric_limits<int>::max());
+    CHECK_NOTHROW (processor->prepareToPlay (48000.0, std::numeric_limits<int>::max()));
+
+    const auto voice = testing::noise (20000, 0.5, 34);
+    const auto carrier = testing::noise (20000, 0.5, 35);
+
+    // Blocks larger than any that was announced, in both precisions.
+    for (auto blockSize : { 20000, 700 })
+    {
+        CHECK (testing::run<float> (*processor, voice, carrier, blockSize) == testing::run<float> (*reference, voice, carrier, blockSize));
+        CHECK (testing::run<double> (*processor, voice, carrier, blockSize) == testing::run<double> (*reference, voice, carrier, blockSize));
+    }
 }

@@ -194,9 +194,11 @@ void fillControls (std::vector<double> (&controls)[6], int numSamples, Dice& dic
 }
 
 /** Drives the shipped engine and the reference side by side as the block routine would,
-    from a seed, and checks every output sample and every state after every block.
+    from a seed, and checks every output sample and every state after every block. A run
+    held to one sample rate keeps FORMANT between 0.9 and 1, where the top carrier bands
+    come close to half the rate at low rates.
 */
-void compareEngines (Instructions instructions, unsigned seed, int totalSamples, bool withOverload)
+void compareEngines (Instructions instructions, unsigned seed, int totalSamples, bool withOverload, double heldSampleRate)
 {
     VocoderEngine engine;
     engine.instructions = instructions;
@@ -204,6 +206,9 @@ void compareEngines (Instructions instructions, unsigned seed, int totalSamples,
     Dice dice (seed);
     SignalSource source (seed, 48000.0);
     BlockSettings settings;
+
+    if (heldSampleRate > 0.0)
+        settings.sampleRate = heldSampleRate;
 
     std::vector<double> modulatorL, modulatorR, carrierL, carrierR, outL, outR, expectedL, expectedR;
     std::vector<double> controls[6];
@@ -222,9 +227,10 @@ void compareEngines (Instructions instructions, unsigned seed, int totalSamples,
         }
 
         if (dice.chance (0.3))
-            settings.formantFactor = dice.parameterValue() + 0.5;
+            settings.formantFactor = heldSampleRate > 0.0 ? (double) (float) ((900 + dice.below (101)) * 0.001f) + 0.5
+                                                          : dice.parameterValue() + 0.5;
 
-        if (dice.chance (0.1))
+        if (dice.chance (0.1) && heldSampleRate <= 0.0)
             settings.sampleRate = dice.pick (sampleRates);
 
         if (dice.chance (0.2))
@@ -343,16 +349,18 @@ TEST_CASE ("The engine's output and states match the plain arithmetic bit for bi
         unsigned seed;
         int numSamples;
         bool withOverload;
+        double heldSampleRate; // 0: changing
     };
 
-    const Run runs[] { { 1, 60000, false }, { 2, 60000, false }, { 3, 60000, false }, { 11, 40000, true } };
+    const Run runs[] { { 1, 60000, false, 0.0 }, { 2, 60000, false, 0.0 }, { 3, 60000, false, 0.0 },
+                       { 11, 40000, true, 0.0 }, { 21, 40000, false, 32000.0 } };
 
     for (auto instructions : supportedInstructions())
     {
         INFO (nameOf (instructions) << " instructions");
 
         for (const auto& run : runs)
-            compareEngines (instructions, run.seed, run.numSamples, run.withOverload);
+            compareEngines (instructions, run.seed, run.numSamples, run.withOverload, run.heldSampleRate);
     }
 }
 
@@ -473,16 +481,13 @@ void compareProcessors (Instructions instructions, const BusLayout& layout, unsi
         {
             juce::AudioBuffer<float> shipped;
             shipped.makeCopyOf (expected);
-            expected.makeCopyOf (shipped);
-            referenceProcessBlock (*processor, reference, expected);
+            auto literal = shipped;
+            referenceProcessBlock (*processor, reference, literal);
             processor->processBlock (shipped, midi);
-
-            juce::AudioBuffer<float> rounded;
-            rounded.makeCopyOf (expected);
 
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int j = 0; j < n; ++j)
-                    REQUIRE (same (shipped.getSample (ch, j), rounded.getSample (ch, j)));
+                    REQUIRE (same (shipped.getSample (ch, j), literal.getSample (ch, j)));
         }
         else
         {

@@ -312,6 +312,47 @@ TEST_CASE ("Designs are held below Nyquist, so the top bands stay stable at low 
     CHECK (engine.a1[0][0] == std::cos (w0) * -2.0);
 }
 
+TEST_CASE ("Only designs that reach or pass half the sample rate are moved", "[engine]")
+{
+    auto cookbookA1 = [] (double rate, double frequency) { return std::cos ((frequency * 6.283185307179586) / rate) * -2.0; };
+
+    struct Case
+    {
+        double fractionOfRate;
+        bool moved;
+    };
+
+    for (const auto& c : { Case { 0.3, false }, Case { 0.49, false }, Case { 0.495, false }, Case { 0.4999, false },
+                           Case { 0.5, true }, Case { 0.51, true }, Case { 1.5, true } })
+    {
+        for (auto rate : { 8000.0, 32000.0, 44100.0 })
+        {
+            INFO (c.fractionOfRate << " x " << rate << " Hz");
+            VocoderEngine engine;
+            const auto frequency = c.fractionOfRate * rate;
+            engine.setLowPass (rate, frequency, 1.0, 0, 0);
+            engine.setHighPass (rate, frequency, 1.0, 0, 4);
+            const auto expected = cookbookA1 (rate, c.moved ? rate * 0.49 : frequency);
+            CHECK (engine.a1[0][0] == expected);
+            CHECK (engine.a1[0][4] == expected);
+        }
+    }
+
+    // At 32 kHz a FORMANT from 0.923 to 0.951 puts the top carrier band's low-pass between
+    // 0.49 and 0.5 times the rate: designed where it is asked for.
+    for (auto formant : { 0.923, 0.94, 0.951 })
+    {
+        INFO ("FORMANT " << formant);
+        VocoderEngine engine;
+        const auto formantFactor = formant + 0.5;
+        engine.designBands (32000.0, 32, formantFactor);
+        const auto lowPass = (formantFactor * 10500.0) * 1.05;
+        REQUIRE (lowPass > 0.49 * 32000.0);
+        REQUIRE (lowPass < 0.5 * 32000.0);
+        CHECK (engine.a1[31][2] == cookbookA1 (32000.0, lowPass));
+    }
+}
+
 TEST_CASE ("hasNonFiniteState spots an infinity or a NaN in any state or envelope", "[engine]")
 {
     constexpr auto inf = std::numeric_limits<double>::infinity();

@@ -36,6 +36,7 @@ public:
         {
             complete,    // status, headers and the whole body, then keep the connection open
             endlessBody, // status and headers, then body chunks until the client hangs up
+            drippingBody, // status, headers and a long body announced, sent at 150 bytes/s
             silent       // read the request, then never answer
         };
 
@@ -43,6 +44,7 @@ public:
         std::string body;
         std::string extraHeaders; // each line ending in "\r\n"
         Kind kind = Kind::complete;
+        int delayMs = 0;          // before the answer starts
 
         static Response complete (int status, std::string body = {}, std::string extraHeaders = {})
         {
@@ -50,7 +52,21 @@ public:
         }
 
         static Response endless (int status) { return { status, {}, {}, Kind::endlessBody }; }
+
+        static Response dripping (int status, std::string extraHeaders = {})
+        {
+            return { status, {}, std::move (extraHeaders), Kind::drippingBody };
+        }
+
         static Response silent() { return { 0, {}, {}, Kind::silent }; }
+
+        /** The same answer, started only after the given time. */
+        Response after (int milliseconds) const
+        {
+            auto delayed = *this;
+            delayed.delayMs = milliseconds;
+            return delayed;
+        }
     };
 
     using Responder = std::function<Response (const Request&)>;
@@ -322,14 +338,27 @@ private:
 
         changed.notify_all();
 
-        std::string head = "HTTP/1.1 " + std::to_string (response.status) + " Status\r\n" + response.extraHeaders;
-
-        if (response.kind == Response::Kind::endlessBody)
+        for (auto waited = 0; waited < response.delayMs; waited += pollIntervalMs)
         {
-            if (! send (fd, head + "Transfer-Encoding: chunked\r\n\r\n"))
+            if (isStopping())
                 return false;
 
-            while (! isStopping() && send (fd, "10\r\n0123456789abcdef\r\n"))
+            std::this_thread::sleep_for (std::chrono::milliseconds (pollIntervalMs));
+        }
+
+        std::string head = "HTTP/1.1 " + std::to_string (response.status) + " Status\r\n" + response.extraHeaders;
+
+        if (response.kind == Response::Kind::endlessBody || response.kind == Response::Kind::drippingBody)
+        {
+            // Endless: chunks of 16 bytes. Dripping: three bytes at a time, 150 bytes/s,
+            // faster than any low-speed limit of 100 bytes/s.
+            const auto dripping = response.kind == Response::Kind::drippingBody;
+            const std::string piece = dripping ? "abc" : "10\r\n0123456789abcdef\r\n";
+
+            if (! send (fd, head + (dripping ? "Content-Length: 1000000\r\n\r\n" : "Transfer-Encoding: chunked\r\n\r\n")))
+                return false;
+
+            while (! isStopping() && send (fd, piece))
                 std::this_thread::sleep_for (std::chrono::milliseconds (pollIntervalMs));
 
             return false;

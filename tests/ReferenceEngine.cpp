@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 ReferenceEngine::ReferenceEngine()
 {
@@ -31,7 +32,9 @@ void ReferenceEngine::setHighPass (double sampleRate, double frequency, double q
 
 void ReferenceEngine::setSection (double sampleRate, double frequency, double q, int band, int slot, bool highPass)
 {
-    frequency = std::min (frequency, sampleRate * 0.49);
+    if (frequency >= sampleRate * 0.5)
+        frequency = sampleRate * 0.49;
+
     const auto w0 = (frequency * 6.283185307179586) / sampleRate;
     const auto alpha = std::sin (w0) / (q + q);
 
@@ -145,7 +148,11 @@ bool ReferenceEngine::hasNonFiniteState() const
 }
 
 //==============================================================================
-void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<double>& buffer)
+namespace
+{
+// Returns the number of main channels that carry the engine's output (0 when the block
+// passed unchanged).
+int processDoubles (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<double>& buffer)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -155,14 +162,14 @@ void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine
     auto sidechainView = processor.getBusBuffer (buffer, true, 1);
 
     if (mainView.getNumChannels() < 1 || ! processor.enableParam->get())
-        return;
+        return 0;
 
     const auto mono = mainView.getNumChannels() < 2 || processor.getTotalNumOutputChannels() < 2;
     auto* left = mainView.getWritePointer (0);
     auto* right = mainView.getWritePointer (mono ? 0 : 1);
 
     if (sidechainView.getNumChannels() == 0 || ! (sampleRate > 0.0))
-        return;
+        return 0;
 
     const auto* carrierLeft = sidechainView.getReadPointer (0);
     const auto* carrierRight = sidechainView.getReadPointer (sidechainView.getNumChannels() > 1 ? 1 : 0);
@@ -215,5 +222,42 @@ void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine
     }
 
     if (anyNonFinite || engine.hasNonFiniteState())
+        engine.reset();
+
+    return mono ? 1 : 2;
+}
+} // namespace
+
+void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<double>& buffer)
+{
+    processDoubles (processor, engine, buffer);
+}
+
+void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<float>& buffer)
+{
+    juce::AudioBuffer<double> doubles;
+    doubles.makeCopyOf (buffer);
+    const auto numProcessed = processDoubles (processor, engine, doubles);
+    auto anyTooLarge = false;
+
+    for (int ch = 0; ch < doubles.getNumChannels(); ++ch)
+    {
+        for (int j = 0; j < doubles.getNumSamples(); ++j)
+        {
+            const auto x = doubles.getSample (ch, j);
+
+            if (ch < numProcessed && std::abs (x) > (double) std::numeric_limits<float>::max())
+            {
+                buffer.setSample (ch, j, 0.0f);
+                anyTooLarge = true;
+            }
+            else
+            {
+                buffer.setSample (ch, j, (float) x);
+            }
+        }
+    }
+
+    if (anyTooLarge)
         engine.reset();
 }

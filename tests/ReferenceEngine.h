@@ -6,7 +6,7 @@
     section step divides by a0, every sample recomputes its envelope coefficients and
     gains, and every block designs its filters anew. It is the yardstick that the
     shipped VocoderEngine must match bit for bit, including the shipped engine's
-    limit of design frequencies below 0.49 times the sample rate.
+    move of designs at or above half the sample rate to 0.49 times the rate.
 */
 class ReferenceEngine
 {
@@ -52,3 +52,9 @@ private:
     output samples and resets the engine if anything went non-finite.
 */
 void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<double>& buffer);
+
+/** The single-precision block: widened to doubles, the double-precision routine, and
+    rounded back, where a processed sample too large for a float counts as non-finite
+    (zeroed, and the engine reset).
+*/
+void referenceProcessBlock (TessaphoneAudioProcessor& processor, ReferenceEngine& engine, juce::AudioBuffer<float>& buffer);

@@ -193,23 +193,16 @@ TEST_CASE ("Update check: runs beside the processor, which waits for it only whe
         CHECK (processor.updateAvailable);
     }
 
-    SECTION ("a processor destroyed at once still asks, and its destructor waits for the answer")
+    SECTION ("a processor destroyed at once asks at most once, and its destructor does not wait for the answer")
     {
         server.holdAnswers (true);
         auto processor = std::make_unique<TessaphoneAudioProcessor>();
-
-        std::thread answerLater ([&server]
-        {
-            server.waitForRequests (1);
-            std::this_thread::sleep_for (std::chrono::milliseconds (200));
-            server.holdAnswers (false);
-        });
-
         processor.reset();
-        CHECK (server.getNumAnswered() == 1);
-        answerLater.join();
 
-        CHECK (server.getRequests().size() == 1);
+        // Any request that went out has been dropped: nothing is left to answer.
+        CHECK (server.waitForClientsToHangUp (0, std::chrono::seconds (1)));
+        CHECK (server.getNumAnswered() == 0);
+        CHECK (server.getRequests().size() <= 1);
     }
 }
 
@@ -252,6 +245,82 @@ TEST_CASE ("Update check: each processor asks once and keeps its own answer", "[
         first.reset();
         second.reset();
         CHECK (server.getRequests().size() == 2);
+    }
+}
+
+TEST_CASE ("Update check: a request in flight is dropped when the processor goes", "[update]")
+{
+    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+    server.holdAnswers (true);
+
+    auto processor = std::make_unique<TessaphoneAudioProcessor>();
+    REQUIRE (server.waitForRequests (1));
+
+    // The server would answer in ten seconds; the host closing the plug-in waits for
+    // JUCE's client to notice the cancellation, a second at the most.
+    const auto start = std::chrono::steady_clock::now();
+    processor.reset();
+    CHECK (std::chrono::steady_clock::now() - start < std::chrono::seconds (2));
+    CHECK (server.getNumAnswered() == 0);
+
+    // Once the server tries to answer, it finds nobody listening.
+    server.holdAnswers (false);
+    CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (1)));
+}
+
+TEST_CASE ("Update check: no server keeps the check, or a host closing the plug-in, waiting long", "[update]")
+{
+    const auto address = serverAddress();
+
+    // Each answer is a redirect to the next hop, after the given delay.
+    const auto slowRedirects = [address] (int delayMs)
+    {
+        return [address, delayMs] (const LoopbackHttpServer::Request& request)
+        {
+            const auto hop = request.target == updateTarget ? 0 : std::stoi (request.target.substr (5));
+            return Response::complete (302, {}, "Location: " + address + "/hop/" + std::to_string (hop + 1) + "\r\n").after (delayMs);
+        };
+    };
+
+    struct Case
+    {
+        const char* name;
+        LoopbackHttpServer::Responder responder;
+    };
+
+    const auto c = GENERATE_COPY (values<Case> ({
+        { "a redirect whose body drips in at 150 bytes/s",
+          answerAlways (Response::dripping (302, "Location: " + address + "/elsewhere\r\n")) },
+        { "a chain of redirects, each after 2.9 s", slowRedirects (2900) },
+    }));
+
+    INFO (c.name);
+    using std::chrono::steady_clock;
+
+    SECTION ("the whole check ends by itself, without an update, once it has taken its 3 s")
+    {
+        LoopbackHttpServer server (serverPort(), c.responder);
+        TessaphoneAudioProcessor processor;
+        REQUIRE (server.waitForRequests (1));
+
+        const auto start = steady_clock::now();
+        finishUpdateCheck (processor);
+        CHECK (steady_clock::now() - start < std::chrono::milliseconds (4500));
+        CHECK_FALSE (processor.updateAvailable);
+        CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (1)));
+    }
+
+    SECTION ("a host closing the plug-in meanwhile waits well under 3.5 s")
+    {
+        LoopbackHttpServer server (serverPort(), c.responder);
+        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+        REQUIRE (server.waitForRequests (1));
+        std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+
+        const auto start = steady_clock::now();
+        processor.reset();
+        CHECK (steady_clock::now() - start < std::chrono::milliseconds (3500));
+        CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (1)));
     }
 }
 
