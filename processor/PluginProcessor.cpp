@@ -46,10 +46,16 @@ juce::AudioBuffer<FloatType> safeBusView (const juce::AudioProcessor& processor,
 
 //==============================================================================
 TessaphoneAudioProcessor::TessaphoneAudioProcessor()
+    : TessaphoneAudioProcessor (JucePlugin_ManufacturerWebsite)
+{
+}
+
+TessaphoneAudioProcessor::TessaphoneAudioProcessor (const juce::String& updateSiteToAsk)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)),
+      updateSite (updateSiteToAsk)
 {
     engine = std::make_unique<VocoderEngine>();
 
@@ -297,7 +303,7 @@ void TessaphoneAudioProcessor::startUpdateCheck()
 
 void TessaphoneAudioProcessor::checkForUpdate()
 {
-    const auto site = juce::String (JucePlugin_ManufacturerWebsite).trimCharactersAtEnd ("/");
+    const auto site = updateSite.trimCharactersAtEnd ("/");
     const juce::URL url (site + "/tessaphone_update.php?v=" + JucePlugin_VersionString);
 
     // The time-out also bounds a server that accepts and then stays silent: JUCE's

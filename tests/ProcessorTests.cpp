@@ -62,7 +62,7 @@ TEST_CASE ("A new processor lists its eleven parameters with their defaults and 
     CHECK_FALSE (processor.updateAvailable.load());
 }
 
-TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switches keep what the host sets", "[processor]")
+TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals, switches keep what the host sets", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 
@@ -96,7 +96,7 @@ TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switch
     CHECK (static_cast<juce::AudioProcessorParameter*> (processor.lowParam)->getText (0.5f, 3) == "0.5");
 }
 
-TEST_CASE ("The main input must match a mono or stereo main output; the sidechain may be anything", "[processor]")
+TEST_CASE ("The main input must match a mono or stereo main output, the sidechain may be anything", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 
