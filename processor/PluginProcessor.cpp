@@ -110,10 +110,16 @@ bool storeStretch (FloatType* destination, const double* source, int count)
 
 //==============================================================================
 TessaphoneAudioProcessor::TessaphoneAudioProcessor()
+    : TessaphoneAudioProcessor (JucePlugin_ManufacturerWebsite)
+{
+}
+
+TessaphoneAudioProcessor::TessaphoneAudioProcessor (const juce::String& updateSiteToAsk)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)),
+      updateSite (updateSiteToAsk)
 {
     engine = std::make_unique<VocoderEngine>();
 
@@ -360,7 +366,7 @@ void TessaphoneAudioProcessor::startUpdateCheck()
 
 void TessaphoneAudioProcessor::checkForUpdate()
 {
-    const auto site = juce::String (JucePlugin_ManufacturerWebsite).trimCharactersAtEnd ("/");
+    const auto site = updateSite.trimCharactersAtEnd ("/");
     const juce::URL url (site + "/tessaphone_update.php?v=" + JucePlugin_VersionString);
 
     // What juce::URL::createInputStream does, with the stream at hand so that it can be

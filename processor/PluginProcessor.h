@@ -17,6 +17,12 @@ class TessaphoneAudioProcessor : public juce::AudioProcessor
 {
 public:
     TessaphoneAudioProcessor();
+
+    /** A processor whose update check asks the given site instead of the maker's: the
+        tests' servers on 127.0.0.1. The modules always use the default constructor.
+    */
+    explicit TessaphoneAudioProcessor (const juce::String& updateSiteToAsk);
+
     ~TessaphoneAudioProcessor() override;
 
     //==============================================================================
@@ -73,6 +79,8 @@ public:
     std::atomic<bool> updateAvailable { false };
 
 private:
+    const juce::String updateSite;
+
     // One stretch of a block as it enters the engine: the flushed input samples and
     // the continuous parameters as read at each sample.
     struct EngineInput

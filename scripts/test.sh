@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as shipped, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The update check is pointed at a port on 127.0.0.1.
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
 jobs="$(nproc)"
-test_site="http://127.0.0.1:18093"
 
 run_suite()
 {
     local dir="$1"; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTESSAPHONE_COMPANY_WEBSITE="$test_site" "$@"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$dir" --parallel "$jobs"
-    # Editor tests open real windows: give them an X server of their own.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
 run_suite build/tests

@@ -1,11 +1,16 @@
 #define CATCH_CONFIG_RUNNER
 #include <catch2/catch.hpp>
 
+#include "LoopbackOnly.h"
+#include "StrictSession.h"
+
 #include <juce_events/juce_events.h>
 
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -17,8 +22,18 @@ int ignoreXError (Display*, XErrorEvent*)
 
 int main (int argc, char* argv[])
 {
-    // Every processor asks the test build's update address on 127.0.0.1: never through a proxy.
-    setenv ("no_proxy", "127.0.0.1,localhost", 1);
+    // A processor asks the configured site for updates unless its test gives it a server
+    // of its own on 127.0.0.1: keep every request on this machine.
+    testing::keepWebRequestsOnLoopback();
+
+    // Under CTest the X server is the test run's own, on whichever display was free.
+    if (const auto* displayFile = std::getenv ("TESSAPHONE_TEST_DISPLAY_FILE"))
+    {
+        std::string display;
+
+        if (std::ifstream (displayFile) >> display)
+            setenv ("DISPLAY", display.c_str(), 1);
+    }
 
     // JUCE sets up Xlib's threading and a forgiving X error handler only inside a
     // JUCEApplication. The editor tests open real windows, and Xlib's default handler
@@ -27,5 +42,5 @@ int main (int argc, char* argv[])
     XSetErrorHandler (ignoreXError);
 
     juce::ScopedJuceInitialiser_GUI juce;
-    return Catch::Session().run (argc, argv);
+    return testing::runStrictSession (argc, argv);
 }

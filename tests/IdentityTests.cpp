@@ -84,7 +84,7 @@ TEST_CASE ("An AAX build would register the effect with its category, identifier
    #endif
 
     // "com.", the maker's domain without its top-level part, ".Tessaphone"; a site
-    // given by address (as in test builds) falls back to the maker's name.
+    // given by address (127.0.0.1, say) falls back to the maker's name.
     const juce::String identifier (JUCE_STRINGIFY (JucePlugin_AAXIdentifier));
     const juce::String website (JucePlugin_ManufacturerWebsite);
     const auto domain = identifier.fromFirstOccurrenceOf ("com.", false, false).upToLastOccurrenceOf (".Tessaphone", false, false);

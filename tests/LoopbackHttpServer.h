@@ -1,7 +1,7 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "LoopbackOnly.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -71,8 +71,11 @@ public:
 
     using Responder = std::function<Response (const Request&)>;
 
-    explicit LoopbackHttpServer (int portToUse, Responder responderToUse)
-        : port (portToUse), responder (std::move (responderToUse))
+    /** Listens on a port of its own, chosen by the system: servers of tests that run at the
+        same time, in this program or another, never see each other's requests.
+    */
+    explicit LoopbackHttpServer (Responder responderToUse)
+        : responder (std::move (responderToUse))
     {
         listenSocket = openListeningSocket (port);
         acceptThread = std::thread ([this] { acceptConnections(); });
@@ -94,6 +97,9 @@ public:
 
         ::close (listenSocket);
     }
+
+    /** The address to ask, "http://127.0.0.1:<port>". */
+    std::string getAddress() const { return "http://127.0.0.1:" + std::to_string (port); }
 
     void setResponder (Responder newResponder)
     {
@@ -147,7 +153,7 @@ public:
 private:
     static constexpr int pollIntervalMs = 20;
 
-    const int port;
+    int port = 0;
     Responder responder;
     int listenSocket = -1;
     std::thread acceptThread;
@@ -162,34 +168,9 @@ private:
     std::chrono::steady_clock::time_point holdDeadline;
     bool stopping = false;
 
-    static int openListeningSocket (int port)
+    static int openListeningSocket (int& port)
     {
-        const auto fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-        if (fd < 0)
-            throw std::runtime_error ("socket() failed");
-
-        const int on = 1;
-        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
-
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-
-        // The port may still be held for a moment by a server of an earlier test.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-            {
-                ::close (fd);
-                throw std::runtime_error ("cannot bind 127.0.0.1:" + std::to_string (port));
-            }
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        }
+        const auto fd = bindFreeLoopbackPort (port);
 
         if (::listen (fd, 16) != 0)
         {

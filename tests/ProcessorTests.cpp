@@ -65,7 +65,7 @@ TEST_CASE ("A new processor lists its eleven parameters with their defaults and 
     CHECK_FALSE (processor.updateAvailable.load());
 }
 
-TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals; switches clamp to 0..1", "[processor]")
+TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals, switches clamp to 0..1", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 
@@ -157,7 +157,7 @@ TEST_CASE ("A NaN or an infinity offered to any parameter is ignored: it keeps i
     }
 }
 
-TEST_CASE ("The main input must match a mono or stereo main output; the sidechain may be anything", "[processor]")
+TEST_CASE ("The main input must match a mono or stereo main output, the sidechain may be anything", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 

@@ -1,16 +1,18 @@
 #define CATCH_CONFIG_RUNNER
 #include <catch2/catch.hpp>
 
-#include <juce_events/juce_events.h>
+#include "LoopbackOnly.h"
+#include "StrictSession.h"
 
-#include <cstdlib>
+#include <juce_events/juce_events.h>
 
 int main (int argc, char* argv[])
 {
-    // Every processor asks the test build's update address on 127.0.0.1: never through a proxy.
-    setenv ("no_proxy", "127.0.0.1,localhost", 1);
+    // A processor asks the configured site for updates unless its test gives it a server
+    // of its own on 127.0.0.1: keep every request on this machine.
+    testing::keepWebRequestsOnLoopback();
 
     // Processors and editors need JUCE's message manager, as they have inside a host.
     juce::ScopedJuceInitialiser_GUI juce;
-    return Catch::Session().run (argc, argv);
+    return testing::runStrictSession (argc, argv);
 }

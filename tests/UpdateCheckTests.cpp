@@ -1,5 +1,6 @@
-// Every processor asks the maker's server once whether a newer version exists. The test
-// build points that address at a port on 127.0.0.1, where these tests run their own server.
+// Every processor asks the maker's server once whether a newer version exists. Here each
+// processor is told to ask a server of its test's own, on a port of 127.0.0.1 that the
+// system gives that server alone.
 
 #include "LoopbackHttpServer.h"
 #include "TestHelpers.h"
@@ -19,22 +20,6 @@ using Response = LoopbackHttpServer::Response;
 
 constexpr auto updateTarget = "/tessaphone_update.php?v=1.0.3";
 
-int serverPort()
-{
-    const juce::URL site (JucePlugin_ManufacturerWebsite);
-
-    INFO ("configure the test build with -DTESSAPHONE_COMPANY_WEBSITE=http://127.0.0.1:18093, not " << site.toString (false));
-    REQUIRE (site.getScheme() == "http");
-    REQUIRE (site.getDomain() == "127.0.0.1");
-    REQUIRE (site.getPort() > 0);
-    return site.getPort();
-}
-
-std::string serverAddress()
-{
-    return "http://127.0.0.1:" + std::to_string (serverPort());
-}
-
 LoopbackHttpServer::Responder answerAlways (Response response)
 {
     return [response] (const LoopbackHttpServer::Request&) { return response; };
@@ -50,8 +35,8 @@ void finishUpdateCheck (TessaphoneAudioProcessor& processor)
 
 TEST_CASE ("Update check: one GET of the update address, without a body", "[update]")
 {
-    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
-    TessaphoneAudioProcessor processor;
+    LoopbackHttpServer server (answerAlways (Response::complete (202)));
+    TessaphoneAudioProcessor processor (server.getAddress());
     finishUpdateCheck (processor);
 
     const auto requests = server.getRequests();
@@ -90,8 +75,8 @@ TEST_CASE ("Update check: only status 202 announces an update, whatever the body
     }));
 
     INFO (c.name);
-    LoopbackHttpServer server (serverPort(), answerAlways (c.response));
-    TessaphoneAudioProcessor processor;
+    LoopbackHttpServer server (answerAlways (c.response));
+    TessaphoneAudioProcessor processor (server.getAddress());
     finishUpdateCheck (processor);
 
     CHECK (processor.updateAvailable == c.expected);
@@ -103,10 +88,8 @@ TEST_CASE ("Update check: only status 202 announces an update, whatever the body
 
 TEST_CASE ("Update check: up to five redirects are followed", "[update]")
 {
-    const auto address = serverAddress();
-
     // The update address redirects to /hop/1, /hop/k to /hop/k+1, and /hop/<numRedirects> answers 202.
-    const auto redirectChain = [address] (int numRedirects)
+    const auto redirectChain = [] (const std::string& address, int numRedirects)
     {
         return [address, numRedirects] (const LoopbackHttpServer::Request& request)
         {
@@ -128,8 +111,9 @@ TEST_CASE ("Update check: up to five redirects are followed", "[update]")
     const auto c = GENERATE (values<Case> ({ { 1, true }, { 5, true }, { 6, false } }));
 
     INFO (c.numRedirects << " redirects");
-    LoopbackHttpServer server (serverPort(), redirectChain (c.numRedirects));
-    TessaphoneAudioProcessor processor;
+    LoopbackHttpServer server (answerAlways (Response::complete (500)));
+    server.setResponder (redirectChain (server.getAddress(), c.numRedirects));
+    TessaphoneAudioProcessor processor (server.getAddress());
     finishUpdateCheck (processor);
 
     CHECK (processor.updateAvailable == c.expected);
@@ -138,19 +122,17 @@ TEST_CASE ("Update check: up to five redirects are followed", "[update]")
 
 TEST_CASE ("Update check: no server means no update", "[update]")
 {
-    serverPort();
-
     SECTION ("nothing listens: the connection is refused")
     {
-        TessaphoneAudioProcessor processor;
+        TessaphoneAudioProcessor processor ("http://127.0.0.1:" + std::to_string (testing::closedLoopbackPort()));
         finishUpdateCheck (processor);
         CHECK_FALSE (processor.updateAvailable);
     }
 
     SECTION ("the server accepts the request and never answers")
     {
-        LoopbackHttpServer server (serverPort(), answerAlways (Response::silent()));
-        TessaphoneAudioProcessor processor;
+        LoopbackHttpServer server (answerAlways (Response::silent()));
+        TessaphoneAudioProcessor processor (server.getAddress());
 
         // The client gives up by itself (after a few seconds without data) ...
         CHECK (server.waitForClientsToHangUp (1, std::chrono::seconds (30)));
@@ -161,8 +143,8 @@ TEST_CASE ("Update check: no server means no update", "[update]")
 
     SECTION ("closing the plug-in waits for a silent server, but not for long")
     {
-        LoopbackHttpServer server (serverPort(), answerAlways (Response::silent()));
-        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+        LoopbackHttpServer server (answerAlways (Response::silent()));
+        auto processor = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
         REQUIRE (server.waitForRequests (1));
 
         // ... and so does a host that closes the plug-in meanwhile. The limit only catches a hang.
@@ -177,12 +159,12 @@ TEST_CASE ("Update check: no server means no update", "[update]")
 
 TEST_CASE ("Update check: runs beside the processor, which waits for it only when destroyed", "[update]")
 {
-    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+    LoopbackHttpServer server (answerAlways (Response::complete (202)));
 
     SECTION ("the constructor returns before the answer arrives")
     {
         server.holdAnswers (true);
-        TessaphoneAudioProcessor processor;
+        TessaphoneAudioProcessor processor (server.getAddress());
 
         REQUIRE (server.waitForRequests (1));
         CHECK (server.getNumAnswered() == 0);
@@ -196,7 +178,7 @@ TEST_CASE ("Update check: runs beside the processor, which waits for it only whe
     SECTION ("a processor destroyed at once asks at most once, and its destructor does not wait for the answer")
     {
         server.holdAnswers (true);
-        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+        auto processor = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
         processor.reset();
 
         // Any request that went out has been dropped: nothing is left to answer.
@@ -208,11 +190,11 @@ TEST_CASE ("Update check: runs beside the processor, which waits for it only whe
 
 TEST_CASE ("Update check: each processor asks once and keeps its own answer", "[update]")
 {
-    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+    LoopbackHttpServer server (answerAlways (Response::complete (202)));
 
     SECTION ("two processors at the same time make two requests")
     {
-        TessaphoneAudioProcessor first, second;
+        TessaphoneAudioProcessor first (server.getAddress()), second (server.getAddress());
         finishUpdateCheck (first);
         finishUpdateCheck (second);
 
@@ -223,13 +205,12 @@ TEST_CASE ("Update check: each processor asks once and keeps its own answer", "[
 
     SECTION ("a later answer does not reach an earlier processor, nor a host's use a second request")
     {
-        auto first = testing::makeProcessor();
-        REQUIRE (first != nullptr);
+        auto first = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
+        first->prepareToPlay (48000.0, 512);
         finishUpdateCheck (*first);
 
         server.setResponder (answerAlways (Response::complete (200)));
-        auto second = testing::makeProcessor();
-        REQUIRE (second != nullptr);
+        auto second = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
         finishUpdateCheck (*second);
 
         CHECK (first->updateAvailable);
@@ -250,10 +231,10 @@ TEST_CASE ("Update check: each processor asks once and keeps its own answer", "[
 
 TEST_CASE ("Update check: a request in flight is dropped when the processor goes", "[update]")
 {
-    LoopbackHttpServer server (serverPort(), answerAlways (Response::complete (202)));
+    LoopbackHttpServer server (answerAlways (Response::complete (202)));
     server.holdAnswers (true);
 
-    auto processor = std::make_unique<TessaphoneAudioProcessor>();
+    auto processor = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
     REQUIRE (server.waitForRequests (1));
 
     // The server would answer in ten seconds; the host closing the plug-in waits for
@@ -270,37 +251,47 @@ TEST_CASE ("Update check: a request in flight is dropped when the processor goes
 
 TEST_CASE ("Update check: no server keeps the check, or a host closing the plug-in, waiting long", "[update]")
 {
-    const auto address = serverAddress();
+    // How the server answers, given its own address.
+    using Behaviour = std::function<LoopbackHttpServer::Responder (const std::string& address)>;
 
     // Each answer is a redirect to the next hop, after the given delay.
-    const auto slowRedirects = [address] (int delayMs)
+    const auto slowRedirects = [] (int delayMs) -> Behaviour
     {
-        return [address, delayMs] (const LoopbackHttpServer::Request& request)
+        return [delayMs] (const std::string& address) -> LoopbackHttpServer::Responder
         {
-            const auto hop = request.target == updateTarget ? 0 : std::stoi (request.target.substr (5));
-            return Response::complete (302, {}, "Location: " + address + "/hop/" + std::to_string (hop + 1) + "\r\n").after (delayMs);
+            return [address, delayMs] (const LoopbackHttpServer::Request& request)
+            {
+                const auto hop = request.target == updateTarget ? 0 : std::stoi (request.target.substr (5));
+                return Response::complete (302, {}, "Location: " + address + "/hop/" + std::to_string (hop + 1) + "\r\n").after (delayMs);
+            };
         };
+    };
+
+    const Behaviour drippingRedirect = [] (const std::string& address)
+    {
+        return answerAlways (Response::dripping (302, "Location: " + address + "/elsewhere\r\n"));
     };
 
     struct Case
     {
         const char* name;
-        LoopbackHttpServer::Responder responder;
+        Behaviour behaviour;
     };
 
     const auto c = GENERATE_COPY (values<Case> ({
-        { "a redirect whose body drips in at 150 bytes/s",
-          answerAlways (Response::dripping (302, "Location: " + address + "/elsewhere\r\n")) },
+        { "a redirect whose body drips in at 150 bytes/s", drippingRedirect },
         { "a chain of redirects, each after 2.9 s", slowRedirects (2900) },
     }));
 
     INFO (c.name);
     using std::chrono::steady_clock;
 
+    LoopbackHttpServer server (answerAlways (Response::silent()));
+    server.setResponder (c.behaviour (server.getAddress()));
+
     SECTION ("the whole check ends by itself, without an update, once it has taken its 3 s")
     {
-        LoopbackHttpServer server (serverPort(), c.responder);
-        TessaphoneAudioProcessor processor;
+        TessaphoneAudioProcessor processor (server.getAddress());
         REQUIRE (server.waitForRequests (1));
 
         const auto start = steady_clock::now();
@@ -312,8 +303,7 @@ TEST_CASE ("Update check: no server keeps the check, or a host closing the plug-
 
     SECTION ("a host closing the plug-in meanwhile waits well under 3.5 s")
     {
-        LoopbackHttpServer server (serverPort(), c.responder);
-        auto processor = std::make_unique<TessaphoneAudioProcessor>();
+        auto processor = std::make_unique<TessaphoneAudioProcessor> (server.getAddress());
         REQUIRE (server.waitForRequests (1));
         std::this_thread::sleep_for (std::chrono::milliseconds (1500));
 
@@ -411,8 +401,6 @@ int useProcessorsWithoutThreads()
 
 TEST_CASE ("Update check: a processor whose thread cannot start works without the check", "[update]")
 {
-    serverPort();
-
     // The limit is set in a child process, so that only it runs out of room for threads.
     const auto child = ::fork();
     REQUIRE (child >= 0);

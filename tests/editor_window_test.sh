@@ -11,7 +11,12 @@ host="$1"
 plugin="$2"
 artefacts="$3"
 
-# Runs under the caller's X server (CI wraps ctest in xvfb-run), else under one of its own.
+# Under CTest the X server is the test run's own; run alone, the caller's or one of its own.
+if [ -n "${TESSAPHONE_TEST_DISPLAY_FILE:-}" ]; then
+    DISPLAY="$(cat "$TESSAPHONE_TEST_DISPLAY_FILE")"
+    export DISPLAY
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -55,9 +60,9 @@ xdotool mousemove $(host_at 470 630)
 sleep 0.5
 import -window root -crop "480x640+$host_x+$host_y" +repage "$artefacts/editor-window-test.png"
 
-# The logo opens the about window. The test build asks 127.0.0.1 for updates, where no server
-# answers during this test; should one answer, the update prompt comes first: Escape declines
-# it, which opens the about window too.
+# The logo opens the about window. The host keeps the update check on this machine, where no
+# server answers it; should one answer, the update prompt comes first: Escape declines it,
+# which opens the about window too.
 visible_window()
 {
     xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1

@@ -11,6 +11,8 @@
                   that the editor's signal lamps light.
 */
 
+#include "../LoopbackOnly.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -182,6 +184,9 @@ public:
 
         if (args.isEmpty())
             return fail ("usage: TessaphoneEditorHost <module.vst3> [--signal]");
+
+        // The plug-in's update check stays on this machine during a test or a screenshot.
+        testing::keepWebRequestsOnLoopback();
 
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;

@@ -25,8 +25,7 @@ start_host()
     host_log="$host_work/host.log"
     mkfifo "$host_work/commands"
 
-    # The plug-in asks its update address (on 127.0.0.1 in test builds): never through a proxy.
-    no_proxy="127.0.0.1,localhost" "$executable" "$plugin" "$@" < "$host_work/commands" > "$host_log" 2>&1 &
+    "$executable" "$plugin" "$@" < "$host_work/commands" > "$host_log" 2>&1 &
     host_pid=$!
     exec 7> "$host_work/commands"
     trap host_cleanup EXIT

@@ -293,7 +293,7 @@ TEST_CASE ("A state saved by one instance restores every value into another", "[
     }
 }
 
-TEST_CASE ("A NaN from the host changes no parameter; a VST 2 host reads switches back within 0..1", "[hosted]")
+TEST_CASE ("A NaN from the host changes no parameter, and a VST 2 host reads switches back within 0..1", "[hosted]")
 {
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
     constexpr auto inf = std::numeric_limits<float>::infinity();

@@ -1,10 +1,16 @@
 #define CATCH_CONFIG_RUNNER
 #include <catch2/catch.hpp>
 
+#include "LoopbackOnly.h"
+#include "StrictSession.h"
+
 #include <juce_events/juce_events.h>
 
 int main (int argc, char* argv[])
 {
+    // The modules' processors ask the configured site for updates: never beyond this machine.
+    testing::keepWebRequestsOnLoopback();
+
     // JUCE's hosting classes expect to run on the message thread, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;
 
@@ -15,7 +21,7 @@ int main (int argc, char* argv[])
     } silent;
 
     juce::Logger::setCurrentLogger (&silent);
-    const auto result = Catch::Session().run (argc, argv);
+    const auto result = testing::runStrictSession (argc, argv);
     juce::Logger::setCurrentLogger (nullptr);
     return result;
 }
