@@ -162,7 +162,7 @@ TEST_CASE ("Huge input never leaves the output non-finite once normal input resu
 
 TEST_CASE ("The output stays bounded at every sample rate with 32 bands and FORMANT at its top", "[block]")
 {
-    for (auto rate : { 8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    for (auto rate : { 8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
     {
         INFO (rate << " Hz");
         auto processor = testing::makeProcessor (rate);
