@@ -90,6 +90,10 @@ TEST_CASE ("Hostile state text changes nothing and returns", "[state][hostile]")
         { "a lone continuation byte", chunkOf ("<" + tag + " dbLow=\"0\" x=\"\x80\"/>") },
         { "a code point beyond Unicode", chunkOf ("<" + tag + " dbLow=\"0\" x=\"\xf4\x90\x80\x80\"/>") },
         { "a text over 64 KiB", chunkOf ("<" + tag + " dbLow=\"0\" x=\"" + std::string (70000, 'a') + "\"/>") },
+        // Malformed text that the unchecked parser half-reads (found by the fuzzer) is declined too.
+        { "an unquoted value", chunkOf ("<" + tag + " dbLow=\"0\" x=60./>") },
+        { "a bare '&' where the text ends", chunkOf ("<" + tag + " dbLow=\"0\" x='0&,") },
+        { "a character reference closed by '>'", chunkOf ("<" + tag + " dbLow=\"0\">&#x></" + tag + ">") },
         { "17 levels of elements", chunkOf ("<" + tag + " dbLow=\"0\">" + repeated ("<a>", 16) + repeated ("</a>", 16) + "</" + tag + ">") },
     };
 
