@@ -84,7 +84,7 @@ TEST_CASE ("The editor is a fixed 480 x 640 panel", "[editor][construction]")
     CHECK (editor->getHeight() == 640);
     CHECK_FALSE (editor->isResizable());
 
-    editor.reset();
+    closeEditor (editor);
     CHECK (processor.getActiveEditor() == nullptr);
 }
 
@@ -192,7 +192,7 @@ TEST_CASE ("Construction applies the typeface of this system's display language 
     }
 
     // The setting outlives the editor.
-    const auto nameNow = defaultLookAndFeel.getTypefaceForFont (juce::Font())->getName();
+    const auto nameNow = defaultLookAndFeel.getTypefaceForFont (testing::defaultFont())->getName();
 
     if (chosen.isEmpty())
         CHECK (nameNow == before);
@@ -211,6 +211,8 @@ TEST_CASE ("A parameter with an unknown ID raises one ParamError alert and gets 
     auto editor = std::make_unique<TessaphoneAudioProcessorEditor> (processor);
     editor->stopTimer();
 
+    // JUCE 8 builds an asynchronous alert on the next pass of the message loop.
+    pumpMessages (20);
     REQUIRE (recorder.alerts.size() == 2);
 
     const juce::String ids[] { "dbExtraSwitch", "dbExtraKnob" };
@@ -329,7 +331,7 @@ TEST_CASE ("Closing the editor leaves nothing behind", "[editor][construction]")
 
         dynamic_cast<juce::Timer&> (*editor).timerCallback();
         pumpMessages (60); // let a tick or two run
-        editor.reset();
+        closeEditor (editor);
 
         CHECK (processor.getActiveEditor() == nullptr);
 
