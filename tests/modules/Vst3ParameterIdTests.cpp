@@ -68,6 +68,11 @@ TEST_CASE ("In the VST 2 module's place, the VST3 controller maps each VST 2 par
         componentPoint->connect (controllerPoint.get());
         controllerPoint->connect (componentPoint.get());
 
+        // A host that opens a project hands the controller the component's state; JUCE's
+        // controller reads the values from the processor and ignores the stream, and
+        // only then builds its map of compatible IDs.
+        REQUIRE (controller->setComponentState (nullptr) == kResultOk);
+
         {
             raw::ComPtr<Vst::IRemapParamID> remap (controller, Vst::IRemapParamID::iid);
             REQUIRE (remap != nullptr);
