@@ -695,7 +695,7 @@ void TessaphoneAudioProcessorEditor::drawNumber (juce::Graphics& g, int x, int y
     const auto cellWidth = glyphStrip (blue).getWidth();
 
     // The sign is chosen from the unrounded value and keeps its place whatever the text's length.
-    if (showSign && value != 0.0)
+    if (showSign && (value > 0.0 || value < 0.0))
         drawGlyph (g, x - signOffset, y, value > 0.0 ? '+' : '-', blue);
 
     // Right-aligned as if every character took a full cell.

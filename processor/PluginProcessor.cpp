@@ -427,3 +427,17 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TessaphoneAudioProcessor();
 }
+
+#if JUCE_VERSION >= 0x80005
+std::map<uint32_t, juce::String>
+    TessaphoneAudioProcessor::Vst3Extensions::getCompatibleParameterIds (const juce::VST3Interface::Id&) const
+{
+    std::map<uint32_t, juce::String> ids;
+
+    for (auto* param : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (param))
+            ids[(uint32_t) param->getParameterIndex()] = withId->paramID;
+
+    return ids;
+}
+#endif

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,6 +54,10 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+#if JUCE_VERSION >= 0x80005
+    juce::VST3ClientExtensions* getVST3ClientExtensions() override { return &vst3Extensions; }
+#endif
 
     //==============================================================================
     // Owned by the AudioProcessor base once registered; set once in the constructor.
@@ -113,6 +118,21 @@ private:
     std::mutex updateCheckLock;
     std::condition_variable updateCheckChanged;
     bool updateCheckCancelled = false;
+
+#if JUCE_VERSION >= 0x80005
+    // A host that puts the VST3 module in the VST 2 module's place finds the automation
+    // of each VST 2 parameter index on the parameter at that index.
+    struct Vst3Extensions : public juce::VST3ClientExtensions
+    {
+        explicit Vst3Extensions (const juce::AudioProcessor& owner) : processor (owner) {}
+
+        std::map<uint32_t, juce::String> getCompatibleParameterIds (const juce::VST3Interface::Id&) const override;
+
+        const juce::AudioProcessor& processor;
+    };
+
+    Vst3Extensions vst3Extensions { *this };
+#endif
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaphoneAudioProcessor)
 };

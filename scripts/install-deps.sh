@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config git
+    clang                                   # the JUCE 8 suite's compiler
     juce-modules-source juce-tools          # JUCE 7 modules and CMake package
     fst-dev                                 # VST 2 interface headers
     libcurl4-openssl-dev                    # update check

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once as shipped, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds and runs every test: once as shipped, once with JUCE 8 and clang (when
+# ../shared holds JUCE 8), and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,31 @@ run_suite()
 }
 
 run_suite build/tests
+
+# JUCE 8, the framework of the Windows and macOS builds, with the other compiler. It is
+# installed into the build tree from the archive beside the project, once, and reused.
+juce8_version="8.0.12"
+juce8_archive="../shared/juce/juce-$juce8_version.tar.gz"
+juce8_dir="$PWD/build/juce-$juce8_version"
+
+if [ -f "$juce8_archive" ]; then
+    if [ ! -f "$juce8_dir/install/lib/cmake/JUCE-$juce8_version/JUCEConfig.cmake" ]; then
+        rm -rf "$juce8_dir"
+        mkdir -p "$juce8_dir"
+        tar -xzf "$juce8_archive" -C "$juce8_dir"
+        cmake -S "$juce8_dir/JUCE-$juce8_version" -B "$juce8_dir/build" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_INSTALL_PREFIX="$juce8_dir/install"
+        cmake --build "$juce8_dir/build" --parallel "$jobs"
+        cmake --install "$juce8_dir/build"
+    fi
+
+    # Without link-time optimisation, to keep the run short: the JUCE 7 suite builds with it.
+    run_suite build/juce8 -DCMAKE_PREFIX_PATH="$juce8_dir/install" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DTESSAPHONE_LTO=OFF -DTESSAPHONE_BUILD_BENCHMARKS=OFF
+else
+    echo "JUCE $juce8_version suite skipped: $juce8_archive not found"
+fi
 
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

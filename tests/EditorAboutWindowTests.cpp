@@ -110,6 +110,18 @@ juce::TextButton& buttonNamed (juce::AlertWindow& window, const juce::String& te
     throw std::logic_error ("unreachable");
 }
 
+/** A picture of a component on a cleared image. From JUCE 8.0.11 createComponentSnapshot
+    leaves the image uncleared for opaque components, and an alert window leaves its
+    rounded corners unpainted.
+*/
+juce::Image clearedSnapshot (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
 /** JUCE's alert window draws its title, icon and message above its buttons. The shown window
     must draw exactly what a window built from the expected texts draws there (the buttons
     themselves may be lit by the pointer).
@@ -144,11 +156,11 @@ void checkDrawsLike (juce::AlertWindow& shown, const juce::String& title, const 
 
     REQUIRE (top > 40);
     const juce::Rectangle<int> textArea (0, 0, shown.getWidth(), top);
-    const auto shownImage = shown.createComponentSnapshot (shown.getLocalBounds());
-    const auto expectedImage = expected.createComponentSnapshot (expected.getLocalBounds());
+    const auto shownImage = clearedSnapshot (shown);
+    const auto expectedImage = clearedSnapshot (expected);
     CHECK (differingPixels (shownImage.getClippedImage (textArea), expectedImage.getClippedImage (textArea)) == 0);
 
-    const auto textlessImage = textless.createComponentSnapshot (textless.getLocalBounds());
+    const auto textlessImage = clearedSnapshot (textless);
     CHECK (differingPixels (shownImage.getClippedImage (textArea), textlessImage.getClippedImage (textArea)) > 100);
 }
 
@@ -297,6 +309,7 @@ struct FakeBrowser
 /** Gives this process a display language for the duration of a test: a locale of our own
     whose identification is the given language and territory (glibc reports full names
     such as "Japanese" for its own locales, never "ja"), named "test", with a decimal comma.
+    JUCE 7 reads the identification, JUCE 8 the address codes: the locale holds both.
 */
 struct ScopedDisplayLanguage
 {
@@ -314,7 +327,10 @@ struct ScopedDisplayLanguage
                                     "language \"" + language + "\"\nterritory \"" + territory + "\"\n"
                                     "revision \"1\"\ndate \"2024-01-01\"\n"
                                     "category \"i18n:2012\";LC_IDENTIFICATION\n"
-                                    "END LC_IDENTIFICATION\n",
+                                    "END LC_IDENTIFICATION\n"
+                                    "LC_ADDRESS\n"
+                                    "postal_fmt \"%a%N\"\nlang_ab \"" + language + "\"\ncountry_ab2 \"" + territory + "\"\n"
+                                    "END LC_ADDRESS\n",
                                     false, false, "\n");
 
         // It warns about the categories left out (they stay as in "C") and says so in its exit code.

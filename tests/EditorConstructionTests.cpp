@@ -84,7 +84,7 @@ TEST_CASE ("The editor is a fixed 480 x 640 panel", "[editor][construction]")
     CHECK (editor->getHeight() == 640);
     CHECK_FALSE (editor->isResizable());
 
-    editor.reset();
+    closeEditor (editor);
     CHECK (processor.getActiveEditor() == nullptr);
 }
 
@@ -193,7 +193,7 @@ TEST_CASE ("Construction applies the typeface of this system's display language 
     }
 
     // The setting outlives the editor.
-    const auto nameNow = defaultLookAndFeel.getTypefaceForFont (juce::Font())->getName();
+    const auto nameNow = defaultLookAndFeel.getTypefaceForFont (testing::defaultFont())->getName();
 
     // A typeface that the system lacks is not set: it would draw no text at all.
     if (chosen.isEmpty() || ! installed)
@@ -213,6 +213,8 @@ TEST_CASE ("A parameter with an unknown ID raises one ParamError alert and gets 
     auto editor = std::make_unique<TessaphoneAudioProcessorEditor> (processor);
     editor->stopTimer();
 
+    // JUCE 8 builds an asynchronous alert on the next pass of the message loop.
+    pumpMessages (20);
     REQUIRE (recorder.alerts.size() == 2);
 
     const juce::String ids[] { "dbExtraSwitch", "dbExtraKnob" };
@@ -331,7 +333,7 @@ TEST_CASE ("Closing the editor leaves nothing behind", "[editor][construction]")
 
         dynamic_cast<juce::Timer&> (*editor).timerCallback();
         pumpMessages (60); // let a tick or two run
-        editor.reset();
+        closeEditor (editor);
 
         CHECK (processor.getActiveEditor() == nullptr);
 

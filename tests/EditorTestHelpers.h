@@ -12,14 +12,42 @@
 #include <string>
 #include <vector>
 
+// JUCE's own message-loop step on Linux (the plug-in wrappers use it the same way);
+// JUCE 7.0.6 moved it into juce::detail.
+#if JUCE_VERSION >= 0x70006
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace testing
+{
+using juce::detail::dispatchNextMessageOnSystemQueue;
+}
+#else
 namespace juce
 {
-// JUCE's own message-loop step on Linux (the plug-in wrappers use it the same way).
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 namespace testing
 {
+using juce::dispatchNextMessageOnSystemQueue;
+}
+#endif
+
+namespace testing
+{
+/** JUCE's default font. JUCE 8 builds fonts from FontOptions, which JUCE 7 lacks. */
+inline juce::Font defaultFont()
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions());
+#else
+    return juce::Font();
+#endif
+}
+
 /** Runs the message loop for a while: timers, async clicks, window events. */
 inline void pumpMessages (int milliseconds)
 {
@@ -27,7 +55,7 @@ inline void pumpMessages (int milliseconds)
 
     do
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounter() < end);
 }
@@ -122,6 +150,15 @@ inline juce::ImageButton& imageButton (juce::Component& editor, size_t index)
 
 inline juce::ImageButton& logoButton (juce::Component& editor) { return imageButton (editor, 0); }
 inline juce::ImageButton& badgeButton (juce::Component& editor) { return imageButton (editor, 1); }
+
+/** Closes an editor as hosts do: the processor is told before the editor goes (from JUCE
+    8.0.11 the processor keeps a plain pointer to its active editor).
+*/
+inline void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    editor->processor.editorBeingDeleted (editor.get());
+    editor.reset();
+}
 
 /** Lets the processor's update check end, so that a test can set the flag it writes. */
 inline void finishUpdateCheck (TessaphoneAudioProcessor& processor)

@@ -87,7 +87,7 @@ struct Dice
     T pick (const T (&choices)[n]) { return choices[(size_t) below ((int) n)]; }
 
     // What a parameter holds: a float on the 0.001 grid.
-    double parameterValue() { return (double) (float) (below (1001) * 0.001f); }
+    double parameterValue() { return (double) (float) ((float) below (1001) * 0.001f); }
 
     std::mt19937 rng;
 };

@@ -3,6 +3,8 @@
 #include "RawModules.h"
 #include "Vst3ClassIds.h"
 
+#include <pluginterfaces/vst/vsttypes.h>
+
 #include <catch2/catch.hpp>
 
 #include <cstring>
@@ -92,8 +94,9 @@ TEST_CASE ("The VST3 factory describes the maker and two classes: the audio modu
         CHECK (text (classInfo2.vendor, sizeof (classInfo2.vendor)) == "KELVA-AUDIO");
         CHECK (text (classInfo2.version, sizeof (classInfo2.version)) == "1.0.3");
 
-        // The VST3 SDK version is the one bundled with the JUCE the module is built with.
-        CHECK (text (classInfo2.sdkVersion, sizeof (classInfo2.sdkVersion)).rfind ("VST 3.", 0) == 0);
+        // The VST3 SDK version is the one bundled with the JUCE the module is built with (this host
+        // is built with the same): "VST 3.7.2" with JUCE 7.0.5, "VST 3.8.0" with JUCE 8.0.12.
+        CHECK (text (classInfo2.sdkVersion, sizeof (classInfo2.sdkVersion)) == kVstVersionString);
 
         PClassInfoW classInfoW;
         REQUIRE (factory3->getClassInfoUnicode (i, &classInfoW) == kResultOk);

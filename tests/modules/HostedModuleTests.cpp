@@ -60,8 +60,18 @@ TEST_CASE ("Both modules describe one effect, Tessaphone by KELVA-AUDIO, version
         CHECK (description.pluginFormatName == e.formatName);
         CHECK (description.category == e.category);
         CHECK_FALSE (description.isInstrument);
-        CHECK (description.numInputChannels == 4);
-        CHECK (description.numOutputChannels == 2);
+
+        // From JUCE 7.0.6 the VST3 bundle carries moduleinfo.json, and JUCE's host describes the
+        // module from it without loading it, so without channel counts (the instance gives them below).
+        const auto fromModuleInfo = e.format == Format::vst3 && JUCE_VERSION >= 0x70006;
+        CHECK (juce::File (TESSAPHONE_VST3_BUNDLE).getChildFile ("Contents/Resources/moduleinfo.json").existsAsFile()
+               == (JUCE_VERSION >= 0x70006));
+
+        if (! fromModuleInfo)
+        {
+            CHECK (description.numInputChannels == 4);
+            CHECK (description.numOutputChannels == 2);
+        }
 
         auto instance = modules::instantiate (e.format);
         CHECK (instance->getName() == "Tessaphone");

@@ -77,7 +77,7 @@ inline std::vector<float> valuesOf (juce::AudioPluginInstance& instance)
 /** Parameter values, allowing for the plug-in's snapping of knobs to their 0.001 grid. */
 inline auto sameValuesAs (const std::vector<float>& expected)
 {
-    return Catch::Matchers::Approx (expected).margin (1.0e-6);
+    return Catch::Matchers::Approx (expected).margin (1.0e-6f);
 }
 
 inline void setValues (juce::AudioPluginInstance& instance, const std::vector<float>& values)

@@ -63,6 +63,7 @@ public:
     }
 
     Interface* operator->() const { return pointer; }
+    Interface* get() const { return pointer; }
     bool operator== (std::nullptr_t) const { return pointer == nullptr; }
     bool operator!= (std::nullptr_t) const { return pointer != nullptr; }
 

@@ -21,6 +21,23 @@
 #define FST2VST 1
 #include <pluginterfaces/fst/fst.h>
 
+// Items that JUCE 8's VST 2 wrapper and hosting code name and FST lacks: the MIDI key
+// name request (FST knows opcode 66 as fst_effGetMidiNoteName) and its record.
+enum
+{
+    effGetMidiKeyName = 66,
+    kVstMaxNameLen = 64
+};
+
+struct MidiKeyName
+{
+    int thisProgramIndex;
+    int thisKeyNumber;
+    char keyName[kVstMaxNameLen];
+    int reserved;
+    int flags;
+};
+
 #if TESSAPHONE_VST2_HOST
  #undef VstSpeakerArrangement
  #undef VstPinProperties
