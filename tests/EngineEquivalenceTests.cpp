@@ -227,7 +227,7 @@ void compareEngines (Instructions instructions, unsigned seed, int totalSamples,
         }
 
         if (dice.chance (0.3))
-            settings.formantFactor = heldSampleRate > 0.0 ? (double) (float) ((900 + dice.below (101)) * 0.001f) + 0.5
+            settings.formantFactor = heldSampleRate > 0.0 ? (double) ((float) (900 + dice.below (101)) * 0.001f) + 0.5
                                                           : dice.parameterValue() + 0.5;
 
         if (dice.chance (0.1) && heldSampleRate <= 0.0)
