@@ -8,15 +8,16 @@ cd "$(dirname "$0")/.."
 
 jobs="$(nproc)"
 
+# run_suite <build folder> <build type> [cmake arguments...]
 run_suite()
 {
-    local dir="$1"; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+    local dir="$1" type="$2"; shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@"
     cmake --build "$dir" --parallel "$jobs"
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
-run_suite build/tests
+run_suite build/tests Release
 
 # JUCE 8, the framework of the Windows and macOS builds, with the other compiler. It is
 # installed into the build tree from the archive beside the project, once, and reused.
@@ -36,7 +37,7 @@ if [ -f "$juce8_archive" ]; then
     fi
 
     # Without link-time optimisation, to keep the run short: the JUCE 7 suite builds with it.
-    run_suite build/juce8 -DCMAKE_PREFIX_PATH="$juce8_dir/install" \
+    run_suite build/juce8 Release -DCMAKE_PREFIX_PATH="$juce8_dir/install" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DTESSAPHONE_LTO=OFF -DTESSAPHONE_BUILD_BENCHMARKS=OFF
 else
@@ -47,7 +48,10 @@ sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-r
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build/sanitizers -DTESSAPHONE_BUILD_BENCHMARKS=OFF \
+# At -O1, as the sanitizers' authors advise, with line tables for the reports: JUCE's -O3
+# with the checks compiled in was the slowest build of the whole run.
+run_suite build/sanitizers RelWithDebInfo -DTESSAPHONE_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \

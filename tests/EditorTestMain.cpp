@@ -1,6 +1,3 @@
-#define CATCH_CONFIG_RUNNER
-#include <catch2/catch.hpp>
-
 #include "LoopbackOnly.h"
 #include "StrictSession.h"
 

@@ -23,7 +23,7 @@ fi
 cmake --build "$build" --parallel 4 --target TessaphoneEditorHost Tessaphone_VST3
 
 source tests/editorhost/host.sh
-start_host "$build/tests/TessaphoneEditorHost_artefacts/Release/TessaphoneEditorHost" \
+start_host "$build/tests/TessaphoneEditorHost" \
            "$build/Tessaphone_artefacts/Release/VST3/Tessaphone.vst3" --signal
 
 # A few ticks of the editor's timer with the signal running.
