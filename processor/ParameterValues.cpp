@@ -35,13 +35,27 @@ template struct StoredValue<SwitchValue, &juce::AudioParameterBool::value>;
 template struct StoredValue<KnobValue, &juce::AudioParameterFloat::value>;
 } // namespace
 
+SwitchParameter::~SwitchParameter()
+{
+    cancelPendingUpdate();
+}
+
 void SwitchParameter::setValue (float newValue)
 {
     if (! std::isfinite (newValue))
         return;
 
-    this->*storedValue (SwitchValue {}) = juce::jlimit (0.0f, 1.0f, newValue);
+    const auto stored = newValue >= 0.5f ? 1.0f : 0.0f;
+    this->*storedValue (SwitchValue {}) = stored;
     valueChanged (get());
+
+    if (std::abs (newValue - stored) > 0.0f)
+        triggerAsyncUpdate();
+}
+
+void SwitchParameter::handleAsyncUpdate()
+{
+    sendValueChangedMessageToListeners (get() ? 1.0f : 0.0f);
 }
 
 void KnobParameter::setValue (float newValue)

@@ -4,17 +4,23 @@
 
 #include <optional>
 
-/** JUCE's switch, storing only values that hosts may read back as normalised ones:
-    a number is clamped to 0..1 (on from 0.5 up, as before), a NaN or an infinity is
+/** JUCE's switch, storing only 0 or 1 (on from 0.5 up), the values that the state keeps:
+    what a host reads back is what a save and reload gives. A NaN or an infinity is
     ignored and the switch keeps its value.
+
+    A host that offered any other value is told afterwards, on the message thread, which
+    one the switch took: JUCE's VST3 controller otherwise goes on reporting the offer.
 */
-class SwitchParameter : public juce::AudioParameterBool
+class SwitchParameter : public juce::AudioParameterBool,
+                        private juce::AsyncUpdater
 {
 public:
     using juce::AudioParameterBool::AudioParameterBool;
+    ~SwitchParameter() override;
 
 private:
     void setValue (float newValue) override;
+    void handleAsyncUpdate() override;
 };
 
 /** JUCE's continuous parameter, ignoring a NaN or an infinity instead of storing it;

@@ -229,20 +229,29 @@ private:
         if (hex)
             ++p;
 
+        // JUCE's parser takes at most 12 decimal or 8 hexadecimal characters, leading
+        // zeros included, and half-reads a longer reference. Beyond that, leading zeros
+        // carry no value: eight significant digits keep the value within 32 bits.
+        const auto maxChars = hex ? 8 : 12;
+        constexpr int maxSignificantDigits = 8;
+
         std::uint32_t value = 0;
-        int numDigits = 0;
+        int numChars = 0, numSignificantDigits = 0;
 
         for (; ! atEnd() && *p != ';'; ++p)
         {
             const auto digit = digitValue (*p, hex);
 
-            if (digit < 0 || ++numDigits > 8)
+            if (digit < 0 || ++numChars > maxChars)
+                return false;
+
+            if ((digit > 0 || numSignificantDigits > 0) && ++numSignificantDigits > maxSignificantDigits)
                 return false;
 
             value = value * (hex ? 16u : 10u) + (std::uint32_t) digit;
         }
 
-        if (atEnd() || numDigits == 0)
+        if (atEnd() || numChars == 0)
             return false;
 
         ++p;

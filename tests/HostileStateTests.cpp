@@ -131,6 +131,7 @@ TEST_CASE ("Every text that writers produce still loads", "[state][hostile]")
         { "no blank between attributes", "<" + tag + " dbLow=\"0.25\"dbMid='0.75'/>" },
         { "unknown attributes with escapes", "<" + tag + " note=\"a&amp;b&lt;c&gt;&quot;&apos;&#10;&#13;&#9;&#233;&#x1F600;\" " + attributes + " other:x.y-z_='\"'/>" },
         { "escapes in capitals", "<" + tag + " note=\"&AMP;&Lt;&#X41;\" " + attributes + "/>" },
+        { "a digit written as a reference with leading zeros", "<" + tag + " dbLow=\"&#000000048;.25\" dbMid=\"0.75\"/>" },
         { "UTF-8 in an unknown attribute", "<" + tag + " note=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\" " + attributes + "/>" },
         { "raw '<' and '>' in a value", "<" + tag + " note=\"<?x?><!DOCTYPE>\" " + attributes + "/>" },
         { "a comment before the element", declaration + "\n<!-- saved by an older version -->\n<" + tag + " " + attributes + "/>" },
@@ -216,9 +217,11 @@ TEST_CASE ("The text check draws its limits where it says", "[state][hostile]")
     // Siblings do not add up to depth.
     CHECK (isSafe ("<a>" + repeated ("<b><c/></b>", 1000) + "</a>"));
 
-    // Character references: valid code points, at most eight digits.
-    CHECK (isSafe ("<a x=\"&#1114111;&#x10FFFF;&#00000065;&#xD7FF;&#xE000;\"/>"));
-    CHECK_FALSE (isSafe ("<a x=\"&#000000065;\"/>"));
+    // Character references: valid code points, in no more characters than JUCE's parser
+    // reads whole (12 decimal, 8 hexadecimal, leading zeros included).
+    CHECK (isSafe ("<a x=\"&#1114111;&#x10FFFF;&#00000065;&#000000065;&#000000000065;&#xD7FF;&#xE000;&#x00000041;\"/>"));
+    CHECK_FALSE (isSafe ("<a x=\"&#0000000000065;\"/>"));
+    CHECK_FALSE (isSafe ("<a x=\"&#x000000041;\"/>"));
     CHECK_FALSE (isSafe ("<a x=\"&#1114112;\"/>"));
     CHECK_FALSE (isSafe ("<a x=\"&#xDFFF;\"/>"));
     CHECK_FALSE (isSafe ("<a x=\"&#;\"/>"));

@@ -65,7 +65,7 @@ TEST_CASE ("A new processor lists its eleven parameters with their defaults and 
     CHECK_FALSE (processor.updateAvailable.load());
 }
 
-TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals, switches clamp to 0..1", "[processor]")
+TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals, switches store off or on", "[processor]")
 {
     TessaphoneAudioProcessor processor;
 
@@ -82,10 +82,11 @@ TEST_CASE ("Knobs clamp and snap to the 0.001 grid and show two decimals, switch
         { processor.lowParam, -0.5f, 0.0f, "0.00" },
         { processor.lowParam, 1.7f, 1.0f, "1.00" },
         { processor.outParam, 0.9996f, 1.0f, "1.00" },
-        { processor.band8Param, 0.3f, 0.3f, "Off" },
-        { processor.band8Param, 0.7f, 0.7f, "On" },
-        { processor.enableParam, 0.5f, 0.5f, "On" },
-        // Hosts read a switch back as a normalised value.
+        // A switch holds what its state keeps, on from 0.5 up.
+        { processor.band8Param, 0.3f, 0.0f, "Off" },
+        { processor.band8Param, 0.7f, 1.0f, "On" },
+        { processor.enableParam, 0.4999999f, 0.0f, "Off" },
+        { processor.enableParam, 0.5f, 1.0f, "On" },
         { processor.band16Param, 2.0f, 1.0f, "On" },
         { processor.band16Param, -3.0f, 0.0f, "Off" },
         { processor.enableParam, 1.0e38f, 1.0f, "On" },

@@ -103,9 +103,9 @@ TEST_CASE ("A written chunk restores every value into another instance and write
     source.getStateInformation (chunk);
     target.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
-    auto expected = valuesOf (source);
-    expected[2] = 1.0f; // a switch is stored as on or off
-    CHECK (valuesOf (target) == expected);
+    // A switch offered 0.7 holds 1, as its state keeps it.
+    CHECK (static_cast<juce::AudioProcessorParameter*> (source.band16Param)->getValue() == 1.0f);
+    CHECK (valuesOf (target) == valuesOf (source));
     CHECK (textOf (chunk).contains ("dbBand16=\"1\""));
 
     juce::MemoryBlock again;
@@ -208,7 +208,7 @@ TEST_CASE ("Attribute values are read leniently, and missing ones keep their par
         float expected;
     };
 
-    // Before each load: Enable 0.7, Band8 0.3, LOW 0.9, MID 0.8.
+    // Before each load: Enable on (offered 0.7), Band8 off (offered 0.3), LOW 0.9, MID 0.8.
     const Case cases[] {
         { "", 0, 1.0f },                       // a missing switch is re-set to exactly on or off
         { "", 1, 0.0f },
@@ -216,8 +216,9 @@ TEST_CASE ("Attribute values are read leniently, and missing ones keep their par
         { "dbenable=\"0\"", 0, 1.0f },         // names are case-sensitive
         { "dbEnable=\"true\"", 0, 0.0f },
         { "dbEnable=\"\"", 0, 0.0f },
-        { "dbEnable=\"0.7\"", 0, 0.7f },
-        { "dbBand8=\" \t\n0.6\"", 1, 0.6f },
+        { "dbEnable=\"0.7\"", 0, 1.0f },      // a switch takes on or off, on from 0.5
+        { "dbEnable=\"0.4\"", 0, 0.0f },
+        { "dbBand8=\" \t\n0.6\"", 1, 1.0f },
         { "dbLow=\"1.5\"", 4, 1.0f },
         { "dbLow=\"-2\"", 4, 0.0f },
         { "dbLow=\"0.1234\"", 4, 0.123f },

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # An X server of the test run's own, for the tests that open windows: CTest starts it before
-# them and stops it after them. Xvfb takes the first free display itself, so runs at the same
-# time never share one; the display's name is written to <folder>/display for the tests.
+# them and stops it after them. It takes the first free display from :64 up, never :0, where
+# JUCE looks when DISPLAY is unset; runs at the same time never share one, as Xvfb's lock file
+# turns away a second server on a display. The display's name is written to <folder>/display
+# for the tests. Xvfb logs every client that connects to <folder>/xvfb.log.
 #
 # Usage: xvfb_fixture.sh start|stop <folder>
 set -euo pipefail
@@ -32,26 +34,33 @@ case "$action" in
         mkdir -p "$dir"
         stop_server
 
-        # Detached from the test's process group and output, so that CTest sees this script end.
-        setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-            3> "$dir/display.number" < /dev/null > "$dir/xvfb.log" 2>&1 &
-        echo $! > "$dir/pid"
+        for number in $(seq 64 199); do
+            [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
 
-        # Xvfb writes the display number once it accepts clients.
-        for _ in $(seq 1 100); do
-            if grep -qx "[0-9]\+" "$dir/display.number" 2> /dev/null; then
-                echo ":$(cat "$dir/display.number")" > "$dir/display"
-                echo "X server on $(cat "$dir/display")"
-                exit 0
-            fi
+            # Detached from the test's process group and output, so that CTest sees this script end.
+            rm -f "$dir/display.number"
+            setsid Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -audit 4 \
+                3> "$dir/display.number" < /dev/null > "$dir/xvfb.log" 2>&1 &
+            echo $! > "$dir/pid"
 
-            kill -0 "$(cat "$dir/pid")" 2> /dev/null || break
-            sleep 0.1
+            # Xvfb writes the display number once it accepts clients, and ends at once when
+            # another server has just taken the display.
+            for _ in $(seq 1 100); do
+                if grep -qx "[0-9]\+" "$dir/display.number" 2> /dev/null; then
+                    echo ":$(cat "$dir/display.number")" > "$dir/display"
+                    echo "X server on $(cat "$dir/display")"
+                    exit 0
+                fi
+
+                kill -0 "$(cat "$dir/pid")" 2> /dev/null || break
+                sleep 0.1
+            done
+
+            stop_server
         done
 
         echo "Xvfb did not start:"
         cat "$dir/xvfb.log"
-        stop_server
         exit 1
         ;;
     stop)

@@ -303,7 +303,7 @@ TEST_CASE ("A state saved by one instance restores every value into another", "[
     }
 }
 
-TEST_CASE ("A NaN from the host changes no parameter, and a VST 2 host reads switches back within 0..1", "[hosted]")
+TEST_CASE ("A NaN from the host changes no parameter, and a VST 2 host reads switches back as off or on", "[hosted]")
 {
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
     constexpr auto inf = std::numeric_limits<float>::infinity();
@@ -349,10 +349,10 @@ TEST_CASE ("A NaN from the host changes no parameter, and a VST 2 host reads swi
         CHECK_THAT (modules::valuesOf (*restored), modules::sameValuesAs (modules::valuesOf (*untouched)));
     }
 
-    // A VST 2 switch stores what setParameter offers clamped to 0..1.
+    // A VST 2 switch stores what setParameter offers as off or on, on from 0.5 up.
     auto instance = modules::instantiate (Format::vst2);
     auto* band8 = modules::pluginParameters (*instance)[1];
-    const std::pair<float, float> switchCases[] { { 2.0f, 1.0f }, { -3.0f, 0.0f }, { 1.0e38f, 1.0f }, { 0.7f, 0.7f } };
+    const std::pair<float, float> switchCases[] { { 2.0f, 1.0f }, { -3.0f, 0.0f }, { 1.0e38f, 1.0f }, { 0.7f, 1.0f } };
 
     for (const auto& [offered, stored] : switchCases)
     {

@@ -1,3 +1,4 @@
+#include "Headless.h"
 #include "LoopbackOnly.h"
 #include "StrictSession.h"
 
@@ -7,6 +8,10 @@ int main (int argc, char* argv[])
 {
     // The modules' processors ask the configured site for updates: never beyond this machine.
     testing::keepWebRequestsOnLoopback();
+
+    // The modules' own message threads connect to an X server whenever they find one;
+    // nothing here opens a window.
+    testing::runWithoutDisplay();
 
     // JUCE's hosting classes expect to run on the message thread, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;

@@ -4,15 +4,25 @@
 
 #include <juce_core/juce_core.h>
 
+#include "Vst3ClassIds.h"
+
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 
 #include <catch2/catch.hpp>
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace raw
 {
@@ -103,6 +113,140 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Vst3Module)
 };
 
+/** The VST3 module's audio component and its controller, made by the factory, initialised
+    and connected as a host sets a plug-in up, and taken down in the reverse order.
+*/
+class Vst3Plugin
+{
+public:
+    explicit Vst3Plugin (Steinberg::IPluginFactory& factory)
+    {
+        using namespace Steinberg;
+
+        REQUIRE (factory.createInstance (classId (false).data(), Vst::IComponent::iid, reinterpret_cast<void**> (&component)) == kResultOk);
+        REQUIRE (factory.createInstance (classId (true).data(), Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) == kResultOk);
+        REQUIRE (component->initialize (nullptr) == kResultOk);
+        REQUIRE (controller->initialize (nullptr) == kResultOk);
+
+        componentPoint = query<Vst::IConnectionPoint> (component, Vst::IConnectionPoint::iid);
+        controllerPoint = query<Vst::IConnectionPoint> (controller, Vst::IConnectionPoint::iid);
+        REQUIRE (componentPoint != nullptr);
+        REQUIRE (controllerPoint != nullptr);
+        componentPoint->connect (controllerPoint);
+        controllerPoint->connect (componentPoint);
+    }
+
+    ~Vst3Plugin()
+    {
+        controllerPoint->disconnect (componentPoint);
+        componentPoint->disconnect (controllerPoint);
+        controllerPoint->release();
+        componentPoint->release();
+
+        controller->terminate();
+        component->terminate();
+        controller->release();
+        component->release();
+    }
+
+    /** The class ID that the module stores off Windows. */
+    static std::array<Steinberg::int8, 16> classId (bool controller)
+    {
+        const auto id = testing::storedVst3ClassId (testing::vst3ClassIdText (controller, "I7aa", "Tessaphone"),
+                                                    testing::Vst3IdLayout::plain);
+        std::array<Steinberg::int8, 16> cid {};
+        std::memcpy (cid.data(), id.data(), cid.size());
+        return cid;
+    }
+
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+
+private:
+    template <typename Interface>
+    static Interface* query (Steinberg::FUnknown* object, const Steinberg::TUID iid)
+    {
+        Interface* result = nullptr;
+        return object->queryInterface (iid, reinterpret_cast<void**> (&result)) == Steinberg::kResultOk ? result : nullptr;
+    }
+
+    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (Vst3Plugin)
+};
+
+/** The stream a host hands to a VST3 component to save or restore its state: bytes in
+    memory, owned by the host for the length of the call.
+*/
+class MemoryStream : public Steinberg::IBStream
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID interfaceId, void** object) override
+    {
+        using namespace Steinberg;
+
+        if (FUnknownPrivate::iidEqual (interfaceId, IBStream::iid) || FUnknownPrivate::iidEqual (interfaceId, FUnknown::iid))
+        {
+            *object = this;
+            return kResultOk;
+        }
+
+        *object = nullptr;
+        return kNoInterface;
+    }
+
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        const auto count = std::min ((size_t) std::max (numBytes, 0), bytes.size() - position);
+        std::memcpy (buffer, bytes.data() + position, count);
+        position += count;
+
+        if (numBytesRead != nullptr)
+            *numBytesRead = (Steinberg::int32) count;
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
+    {
+        const auto count = (size_t) std::max (numBytes, 0);
+        bytes.resize (std::max (bytes.size(), position + count));
+        std::memcpy (bytes.data() + position, buffer, count);
+        position += count;
+
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = (Steinberg::int32) count;
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 offset, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        const auto base = mode == kIBSeekSet ? 0 : (mode == kIBSeekCur ? (Steinberg::int64) position : (Steinberg::int64) bytes.size());
+
+        if (base + offset < 0 || base + offset > (Steinberg::int64) bytes.size())
+            return Steinberg::kInvalidArgument;
+
+        position = (size_t) (base + offset);
+        return tell (result);
+    }
+
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* result) override
+    {
+        if (result != nullptr)
+            *result = (Steinberg::int64) position;
+
+        return Steinberg::kResultOk;
+    }
+
+    std::vector<char> bytes;
+    size_t position = 0;
+};
+
 //==============================================================================
 /** The effect record of a VST 2 module, in the layout hosts read (64-bit). */
 struct Vst2Effect
@@ -145,6 +289,8 @@ enum : int
     close = 1,
     getParamDisplay = 7,
     getParamName = 8,
+    getChunk = 23,
+    setChunk = 24,
     getPlugCategory = 35,
     getEffectName = 45,
     getVendorString = 47,
@@ -181,6 +327,31 @@ public:
     std::intptr_t dispatch (int opcode, int index = 0, std::intptr_t value = 0, void* ptr = nullptr) const
     {
         return effect->dispatcher (effect, opcode, index, value, ptr, 0.0f);
+    }
+
+    void setParameter (int index, float value) const
+    {
+        reinterpret_cast<void (*) (Vst2Effect*, int, float)> (effect->setParameter) (effect, index, value);
+    }
+
+    float getParameter (int index) const
+    {
+        return reinterpret_cast<float (*) (Vst2Effect*, int)> (effect->getParameter) (effect, index);
+    }
+
+    /** The plug-in's whole state, as a host saves it in a project (a bank chunk). */
+    std::vector<char> getChunk() const
+    {
+        void* data = nullptr;
+        const auto size = dispatch (opcodes::getChunk, 0, 0, &data);
+        REQUIRE (data != nullptr);
+        REQUIRE (size > 0);
+        return { static_cast<const char*> (data), static_cast<const char*> (data) + size };
+    }
+
+    void setChunk (std::vector<char> chunk) const
+    {
+        dispatch (opcodes::setChunk, 0, (std::intptr_t) chunk.size(), chunk.data());
     }
 
     std::string dispatchText (int opcode, int index = 0) const

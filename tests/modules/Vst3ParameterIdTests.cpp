@@ -3,7 +3,6 @@
 
 #include "ModuleHost.h"
 #include "RawModules.h"
-#include "Vst3ClassIds.h"
 
 #include <array>
 #include <cstdint>
@@ -32,68 +31,32 @@ TEST_CASE ("The VST3 module keeps the parameter IDs under which hosts saved auto
 }
 
 #if JUCE_VERSION >= 0x80005
- #include <pluginterfaces/vst/ivstcomponent.h>
- #include <pluginterfaces/vst/ivsteditcontroller.h>
- #include <pluginterfaces/vst/ivstmessage.h>
  #include <pluginterfaces/vst/ivstremapparamid.h>
-
- #include <cstring>
 
 TEST_CASE ("In the VST 2 module's place, the VST3 controller maps each VST 2 parameter index to its parameter", "[vst3-parameter-ids]")
 {
     using namespace Steinberg;
 
     raw::Vst3Module module;
-    const auto componentId = testing::storedVst3ClassId (testing::vst3ClassIdText (false, "I7aa", "Tessaphone"),
-                                                        testing::Vst3IdLayout::plain);
-    const auto controllerId = testing::storedVst3ClassId (testing::vst3ClassIdText (true, "I7aa", "Tessaphone"),
-                                                         testing::Vst3IdLayout::plain);
-    TUID componentCid {}, controllerCid {};
-    std::memcpy (componentCid, componentId.data(), sizeof (TUID));
-    std::memcpy (controllerCid, controllerId.data(), sizeof (TUID));
+    raw::Vst3Plugin plugin (*module.factory());
 
-    // Created, initialised and connected as a host sets a plug-in up.
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-    REQUIRE (module.factory()->createInstance (componentCid, Vst::IComponent::iid, reinterpret_cast<void**> (&component)) == kResultOk);
-    REQUIRE (module.factory()->createInstance (controllerCid, Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) == kResultOk);
-    REQUIRE (component->initialize (nullptr) == kResultOk);
-    REQUIRE (controller->initialize (nullptr) == kResultOk);
+    // A host that opens a project hands the controller the component's state; JUCE's
+    // controller reads the values from the processor and ignores the stream, and only
+    // then builds its map of compatible IDs.
+    REQUIRE (plugin.controller->setComponentState (nullptr) == kResultOk);
 
+    raw::ComPtr<Vst::IRemapParamID> remap (plugin.controller, Vst::IRemapParamID::iid);
+    REQUIRE (remap != nullptr);
+
+    // The module replaces the VST 2 plug-in of the same ID: its automation names parameters by index.
+    const auto componentCid = raw::Vst3Plugin::classId (false);
+
+    for (Vst::ParamID index = 0; index < (Vst::ParamID) vst3ParameterIds.size(); ++index)
     {
-        raw::ComPtr<Vst::IConnectionPoint> componentPoint (component, Vst::IConnectionPoint::iid);
-        raw::ComPtr<Vst::IConnectionPoint> controllerPoint (controller, Vst::IConnectionPoint::iid);
-        REQUIRE (componentPoint != nullptr);
-        REQUIRE (controllerPoint != nullptr);
-        componentPoint->connect (controllerPoint.get());
-        controllerPoint->connect (componentPoint.get());
-
-        // A host that opens a project hands the controller the component's state; JUCE's
-        // controller reads the values from the processor and ignores the stream, and
-        // only then builds its map of compatible IDs.
-        REQUIRE (controller->setComponentState (nullptr) == kResultOk);
-
-        {
-            raw::ComPtr<Vst::IRemapParamID> remap (controller, Vst::IRemapParamID::iid);
-            REQUIRE (remap != nullptr);
-
-            // The module replaces the VST 2 plug-in of the same ID: its automation names parameters by index.
-            for (Vst::ParamID index = 0; index < (Vst::ParamID) vst3ParameterIds.size(); ++index)
-            {
-                INFO ("VST 2 parameter index " << (int) index);
-                Vst::ParamID mapped = 0;
-                CHECK (remap->getCompatibleParamID (componentCid, index, mapped) == kResultTrue);
-                CHECK (mapped == vst3ParameterIds[index]);
-            }
-        }
-
-        controllerPoint->disconnect (componentPoint.get());
-        componentPoint->disconnect (controllerPoint.get());
+        INFO ("VST 2 parameter index " << (int) index);
+        Vst::ParamID mapped = 0;
+        CHECK (remap->getCompatibleParamID (componentCid.data(), index, mapped) == kResultTrue);
+        CHECK (mapped == vst3ParameterIds[index]);
     }
-
-    controller->terminate();
-    component->terminate();
-    controller->release();
-    component->release();
 }
 #endif
