@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # An X server of the test run's own, for the tests that open windows: CTest starts it before
-# them and stops it after them. It takes the first free display from :64 up, never :0, where
-# JUCE looks when DISPLAY is unset; runs at the same time never share one, as Xvfb's lock file
-# turns away a second server on a display. The display's name is written to <folder>/display
-# for the tests. Xvfb logs every client that connects to <folder>/xvfb.log.
+# them and stops it after them. It takes the first free display from :64 up (or from the one
+# given), never :0 by default, where JUCE looks when DISPLAY is unset; runs at the same time
+# never share one, as Xvfb's lock file turns away a second server on a display. The display's
+# name is written to <folder>/display for the tests. Xvfb logs every client that connects to
+# <folder>/xvfb.log.
 #
-# Usage: xvfb_fixture.sh start|stop <folder>
+# Usage: xvfb_fixture.sh start|stop <folder> [first display number]
 set -euo pipefail
 
 action="$1"
 dir="$2"
+first="${3:-64}"
 
 stop_server()
 {
@@ -34,7 +36,7 @@ case "$action" in
         mkdir -p "$dir"
         stop_server
 
-        for number in $(seq 64 199); do
+        for number in $(seq "$first" "$((first + 135))"); do
             [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
 
             # Detached from the test's process group and output, so that CTest sees this script end.

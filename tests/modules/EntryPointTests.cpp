@@ -25,11 +25,6 @@ testing::Vst3ClassId idOf (const TUID cid)
     std::memcpy (id.data(), cid, id.size());
     return id;
 }
-
-testing::Vst3ClassId linuxClassId (bool controller)
-{
-    return testing::storedVst3ClassId (testing::vst3ClassIdText (controller, "I7aa", "Tessaphone"), testing::Vst3IdLayout::plain);
-}
 } // namespace
 
 TEST_CASE ("The VST3 module exports its Linux entry points", "[entry-points]")
@@ -84,11 +79,11 @@ TEST_CASE ("The VST3 factory describes the maker and two classes: the audio modu
         CHECK (text (classInfo.name, sizeof (classInfo.name)) == "Tessaphone");
 
         // Off Windows the SDK stores an ID in the plain order of its text form.
-        CHECK (idOf (classInfo.cid) == linuxClassId (e.controller));
+        CHECK (idOf (classInfo.cid) == raw::linuxClassId (e.controller));
 
         PClassInfo2 classInfo2;
         REQUIRE (factory2->getClassInfo2 (i, &classInfo2) == kResultOk);
-        CHECK (idOf (classInfo2.cid) == linuxClassId (e.controller));
+        CHECK (idOf (classInfo2.cid) == raw::linuxClassId (e.controller));
         CHECK (classInfo2.classFlags == 0);
         CHECK (text (classInfo2.subCategories, sizeof (classInfo2.subCategories)) == "Fx");
         CHECK (text (classInfo2.vendor, sizeof (classInfo2.vendor)) == "KELVA-AUDIO");
@@ -152,6 +147,6 @@ TEST_CASE ("The VST 2 module's entry point describes the effect", "[entry-points
         const auto answered = module.dispatch (raw::opcodes::vendorSpecific, (int) juce::ByteOrder::bigEndianInt ("stCA"),
                                                (std::intptr_t) juce::ByteOrder::bigEndianInt ("FUID"), id.data());
         CHECK (answered != 0);
-        CHECK (id == linuxClassId (false));
+        CHECK (id == raw::linuxClassId (false));
     }
 }

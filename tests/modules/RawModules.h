@@ -113,6 +113,20 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Vst3Module)
 };
 
+/** A class ID of the VST3 module (the audio component's or the controller's), in the byte
+    order that the module stores off Windows.
+*/
+inline testing::Vst3ClassId linuxClassId (bool controller)
+{
+    return testing::storedVst3ClassId (testing::vst3ClassIdText (controller, "I7aa", "Tessaphone"), testing::Vst3IdLayout::plain);
+}
+
+/** A class ID as the VST3 interfaces take it. */
+inline const Steinberg::int8* asTuid (const testing::Vst3ClassId& id)
+{
+    return reinterpret_cast<const Steinberg::int8*> (id.data());
+}
+
 /** The VST3 module's audio component and its controller, made by the factory, initialised
     and connected as a host sets a plug-in up, and taken down in the reverse order.
 */
@@ -123,8 +137,8 @@ public:
     {
         using namespace Steinberg;
 
-        REQUIRE (factory.createInstance (classId (false).data(), Vst::IComponent::iid, reinterpret_cast<void**> (&component)) == kResultOk);
-        REQUIRE (factory.createInstance (classId (true).data(), Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) == kResultOk);
+        REQUIRE (factory.createInstance (asTuid (linuxClassId (false)), Vst::IComponent::iid, reinterpret_cast<void**> (&component)) == kResultOk);
+        REQUIRE (factory.createInstance (asTuid (linuxClassId (true)), Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) == kResultOk);
         REQUIRE (component->initialize (nullptr) == kResultOk);
         REQUIRE (controller->initialize (nullptr) == kResultOk);
 
@@ -147,16 +161,6 @@ public:
         component->terminate();
         controller->release();
         component->release();
-    }
-
-    /** The class ID that the module stores off Windows. */
-    static std::array<Steinberg::int8, 16> classId (bool controller)
-    {
-        const auto id = testing::storedVst3ClassId (testing::vst3ClassIdText (controller, "I7aa", "Tessaphone"),
-                                                    testing::Vst3IdLayout::plain);
-        std::array<Steinberg::int8, 16> cid {};
-        std::memcpy (cid.data(), id.data(), cid.size());
-        return cid;
     }
 
     Steinberg::Vst::IComponent* component = nullptr;

@@ -49,13 +49,13 @@ TEST_CASE ("In the VST 2 module's place, the VST3 controller maps each VST 2 par
     REQUIRE (remap != nullptr);
 
     // The module replaces the VST 2 plug-in of the same ID: its automation names parameters by index.
-    const auto componentCid = raw::Vst3Plugin::classId (false);
+    const auto componentCid = raw::linuxClassId (false);
 
     for (Vst::ParamID index = 0; index < (Vst::ParamID) vst3ParameterIds.size(); ++index)
     {
         INFO ("VST 2 parameter index " << (int) index);
         Vst::ParamID mapped = 0;
-        CHECK (remap->getCompatibleParamID (componentCid.data(), index, mapped) == kResultTrue);
+        CHECK (remap->getCompatibleParamID (raw::asTuid (componentCid), index, mapped) == kResultTrue);
         CHECK (mapped == vst3ParameterIds[index]);
     }
 }
