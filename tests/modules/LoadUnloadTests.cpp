@@ -14,9 +14,9 @@ struct ProcessResources
     int openFiles = 0;
     int loadedModules = 0;
 
-    bool operator== (const ProcessResources& other) const
+    bool isWithin (const ProcessResources& limit) const
     {
-        return threads == other.threads && openFiles == other.openFiles && loadedModules == other.loadedModules;
+        return threads <= limit.threads && openFiles <= limit.openFiles && loadedModules <= limit.loadedModules;
     }
 };
 
@@ -45,6 +45,22 @@ int countLoadedModules()
 ProcessResources currentResources()
 {
     return { countEntries ("/proc/self/task"), countEntries ("/proc/self/fd"), countLoadedModules() };
+}
+
+// JUCE's threads are detached: one that has been stopped leaves the process a moment after
+// stopThread() returns, and may still be counted. What is left behind stays for good.
+ProcessResources resourcesOnceWithin (const ProcessResources& limit)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    auto current = currentResources();
+
+    while (! current.isWithin (limit) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::Thread::sleep (10);
+        current = currentResources();
+    }
+
+    return current;
 }
 
 std::ostream& operator<< (std::ostream& out, const ProcessResources& r)
@@ -81,15 +97,18 @@ void checkCyclesLeaveNothingBehind (Cycle&& cycle, bool closedModulesUnload)
     const auto before = currentResources();
 
     // The first cycle may set up what lasts for the whole process (JUCE's VST3
-    // host keeps the modules it has loaded); later cycles must not add to it.
+    // host keeps the modules it has loaded); later cycles must not add to it. A
+    // thread still on its way out at the first count only raises the limit a little:
+    // whatever each cycle leaves behind adds up over four.
     cycle();
     const auto afterFirst = currentResources();
 
     for (int i = 0; i < 4; ++i)
         cycle();
 
-    const auto after = currentResources();
-    CHECK (after == afterFirst);
+    const auto after = resourcesOnceWithin (afterFirst);
+    INFO ("after the first cycle: " << afterFirst << "; after four more: " << after);
+    CHECK (after.isWithin (afterFirst));
 
     if (closedModulesUnload)
         CHECK (after.loadedModules == before.loadedModules);
