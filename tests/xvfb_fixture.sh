@@ -4,7 +4,8 @@
 # given), never :0 by default, where JUCE looks when DISPLAY is unset; runs at the same time
 # never share one, as Xvfb's lock file turns away a second server on a display. The display's
 # name is written to <folder>/display for the tests. Xvfb logs every client that connects to
-# <folder>/xvfb.log.
+# <folder>/xvfb.log. It never resets: by default an X server starts over whenever its last
+# client leaves, and turns away or drops a test program that connects at that moment.
 #
 # Usage: xvfb_fixture.sh start|stop <folder> [first display number]
 set -euo pipefail
@@ -41,7 +42,7 @@ case "$action" in
 
             # Detached from the test's process group and output, so that CTest sees this script end.
             rm -f "$dir/display.number"
-            setsid Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -audit 4 \
+            setsid Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -audit 4 \
                 3> "$dir/display.number" < /dev/null > "$dir/xvfb.log" 2>&1 &
             echo $! > "$dir/pid"
 
