@@ -134,28 +134,27 @@ class Vst3Plugin
 {
 public:
     explicit Vst3Plugin (Steinberg::IPluginFactory& factory)
+        : component (create<Steinberg::Vst::IComponent> (factory, false)),
+          controller (create<Steinberg::Vst::IEditController> (factory, true)),
+          componentPoint (component, Steinberg::Vst::IConnectionPoint::iid),
+          controllerPoint (controller, Steinberg::Vst::IConnectionPoint::iid)
     {
-        using namespace Steinberg;
+        REQUIRE (component->initialize (nullptr) == Steinberg::kResultOk);
+        REQUIRE (controller->initialize (nullptr) == Steinberg::kResultOk);
 
-        REQUIRE (factory.createInstance (asTuid (linuxClassId (false)), Vst::IComponent::iid, reinterpret_cast<void**> (&component)) == kResultOk);
-        REQUIRE (factory.createInstance (asTuid (linuxClassId (true)), Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) == kResultOk);
-        REQUIRE (component->initialize (nullptr) == kResultOk);
-        REQUIRE (controller->initialize (nullptr) == kResultOk);
-
-        componentPoint = query<Vst::IConnectionPoint> (component, Vst::IConnectionPoint::iid);
-        controllerPoint = query<Vst::IConnectionPoint> (controller, Vst::IConnectionPoint::iid);
         REQUIRE (componentPoint != nullptr);
         REQUIRE (controllerPoint != nullptr);
-        componentPoint->connect (controllerPoint);
-        controllerPoint->connect (componentPoint);
+        componentPoint->connect (controllerPoint.get());
+        controllerPoint->connect (componentPoint.get());
     }
 
     ~Vst3Plugin()
     {
-        controllerPoint->disconnect (componentPoint);
-        componentPoint->disconnect (controllerPoint);
-        controllerPoint->release();
-        componentPoint->release();
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            controllerPoint->disconnect (componentPoint.get());
+            componentPoint->disconnect (controllerPoint.get());
+        }
 
         controller->terminate();
         component->terminate();
@@ -163,19 +162,20 @@ public:
         component->release();
     }
 
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IComponent* const component;
+    Steinberg::Vst::IEditController* const controller;
 
 private:
     template <typename Interface>
-    static Interface* query (Steinberg::FUnknown* object, const Steinberg::TUID iid)
+    static Interface* create (Steinberg::IPluginFactory& factory, bool isController)
     {
-        Interface* result = nullptr;
-        return object->queryInterface (iid, reinterpret_cast<void**> (&result)) == Steinberg::kResultOk ? result : nullptr;
+        Interface* object = nullptr;
+        REQUIRE (factory.createInstance (asTuid (linuxClassId (isController)), Interface::iid, reinterpret_cast<void**> (&object)) == Steinberg::kResultOk);
+        REQUIRE (object != nullptr);
+        return object;
     }
 
-    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
-    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+    ComPtr<Steinberg::Vst::IConnectionPoint> componentPoint, controllerPoint;
 
     JUCE_DECLARE_NON_COPYABLE (Vst3Plugin)
 };
